@@ -1,0 +1,9 @@
+#include "outside/registry.h"
+
+namespace outside {
+
+void registerClasses()
+{
+}
+
+} // namespace outside

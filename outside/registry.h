@@ -1,0 +1,6 @@
+#pragma once
+
+namespace outside {
+// Registers the stand-ins of the working windows outside this system.
+void registerClasses();
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+namespace rt {
+
+// The application: its name, the end of the run, the main loop.
+void setApplicationName(const QString &name);
+QString applicationName();
+
+// Ends the application (the system's HALT CLOSE): every window closes without its close query and
+// every loop, modal or main, returns. Idempotent; safe from any handler, inside a modal window or
+// before the main loop starts (the loop then does not run).
+void endApplication();
+bool isEnding();
+// Runs the main loop until the last window closes or the application ends; returns the exit code.
+int exec();
+// Forgets a previous end (tests start several applications in one process).
+void resetApplication();
+
+// The display environment (screen size, colours); false when no screen can be read.
+bool readDisplayEnvironment(int *width = nullptr, int *height = nullptr);
+
+} // namespace rt

@@ -1,0 +1,164 @@
+#pragma once
+
+#include <QCheckBox>
+#include <QFont>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QString>
+
+namespace rt {
+
+class Window;
+
+// One row of a window's control table: name, text, tag (the tooltip text), position and size in
+// layout units, tab order (0 = Tab skips it), visibility and enabled state.
+struct ControlDef
+{
+    QString name;
+    QString text;
+    QString tag;
+    int x = 0, y = 0, width = 0, height = 0;
+    int tab = 0;
+    bool visible = true;
+    bool enabled = true;
+};
+
+// Font by the system's face names: 宋体 and 楷体_GB2312 map to installed CJK faces.
+QFont font(const QString &face, int points, bool bold = false, bool italic = false, bool underline = false);
+QString fontFamily(const QString &face);
+
+QString tagOf(const QWidget *control);              // the control's tag ("" when none)
+void setTag(QWidget *control, const QString &tag);
+int tabOrderOf(const QWidget *control);
+
+// Places a control of the window: object name, tag, geometry in layout units, visibility, state.
+void place(Window *window, QWidget *control, const ControlDef &def);
+// Chains the focus through the window's controls by their tab numbers (0 = click focus only).
+void applyTabOrder(Window *window);
+
+// Single-line edit: `modified` when the text changed and the edit is left (focus out or Enter);
+// `getfocus` when it gains the focus. The limit counts GBK bytes (0 = none).
+class SingleLineEdit : public QLineEdit
+{
+    Q_OBJECT
+public:
+    explicit SingleLineEdit(QWidget *parent = nullptr);
+    void setLimit(int bytes);
+    int limit() const { return m_limit; }
+    void setPassword(bool on);
+    void selectText(int start, int length);   // start from 1, length in bytes
+    QString selectedText() const;
+
+Q_SIGNALS:
+    void modified();
+    void getfocus();
+    void losefocus();
+
+protected:
+    void focusInEvent(QFocusEvent *e) override;
+    void focusOutEvent(QFocusEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+
+private:
+    void checkModified();
+    int m_limit = 0;
+    QString m_textAtFocus;
+    bool m_dirty = false;
+};
+
+// Edit mask: an edit with a mask ("####", "##.##"); the same events as a single-line edit.
+class EditMask : public SingleLineEdit
+{
+    Q_OBJECT
+public:
+    explicit EditMask(QWidget *parent = nullptr);
+    void setMask(const QString &mask);   // '#' a digit; other characters literal
+    QString mask() const { return m_mask; }
+
+private:
+    QString m_mask;
+};
+
+class CommandButton : public QPushButton
+{
+    Q_OBJECT
+public:
+    explicit CommandButton(QWidget *parent = nullptr);
+    void setDefault(bool on);   // the window's default button
+    void setCancel(bool on);    // Esc presses it
+};
+
+class StaticText : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit StaticText(QWidget *parent = nullptr);
+Q_SIGNALS:
+    void clicked();
+protected:
+    void mouseReleaseEvent(QMouseEvent *e) override;
+};
+
+// Picture from a system path text (".\image\welcome.jpg"), scaled to the control.
+class Picture : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit Picture(QWidget *parent = nullptr);
+    bool setPictureName(const QString &systemPath);
+    QString pictureName() const { return m_name; }
+    void setOriginalSize(bool on);
+Q_SIGNALS:
+    void clicked();
+protected:
+    void mouseReleaseEvent(QMouseEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+private:
+    void render();
+    QString m_name;
+    QPixmap m_pixmap;
+    bool m_original = false;
+};
+
+class GroupBox : public QGroupBox
+{
+    Q_OBJECT
+public:
+    explicit GroupBox(QWidget *parent = nullptr);
+};
+
+class RadioButton : public QRadioButton
+{
+    Q_OBJECT
+public:
+    explicit RadioButton(QWidget *parent = nullptr);
+};
+
+class CheckBox : public QCheckBox
+{
+    Q_OBJECT
+public:
+    explicit CheckBox(QWidget *parent = nullptr);
+};
+
+class ListBox : public QListWidget
+{
+    Q_OBJECT
+public:
+    explicit ListBox(QWidget *parent = nullptr);
+};
+
+// Makes and places a control from its table row in one call.
+template<class T>
+T *make(Window *window, const ControlDef &def)
+{
+    T *control = new T(nullptr);
+    place(window, control, def);
+    return control;
+}
+
+} // namespace rt

@@ -1,0 +1,6 @@
+#include "shell/app/qorvi.h"
+
+int main(int argc, char *argv[])
+{
+    return qorvi_main(argc, argv);
+}

@@ -1,0 +1,9 @@
+#include "windows/registry.h"
+
+namespace veldapages {
+
+void registerClasses()
+{
+}
+
+} // namespace veldapages
