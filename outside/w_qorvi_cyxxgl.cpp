@@ -1,0 +1,44 @@
+#include "outside/w_qorvi_cyxxgl.h"
+
+#include "runtime/ui/controls.h"
+#include "shell/globals/globals.h"
+
+w_qorvi_cyxxgl::w_qorvi_cyxxgl(QWidget *parent)
+    : w_outside_standin(QStringLiteral("w_qorvi_cyxxgl"), QStringLiteral("常用信息管理"), parent)
+{
+    setDesignSize(2000, 1100);
+}
+
+void w_qorvi_cyxxgl::create()
+{
+    w_outside_standin::create();
+    cb_yhgl = rt::make<rt::CommandButton>(this, {"cb_yhgl", QStringLiteral("用户管理"), QStringLiteral("打开用户管理！"),
+                                                 600, 750, 350, 100, 10});
+    cb_rzgl = rt::make<rt::CommandButton>(this, {"cb_rzgl", QStringLiteral("日志管理"), QStringLiteral("打开日志管理！"),
+                                                 1050, 750, 350, 100, 20});
+    for (rt::CommandButton *b : {cb_yhgl, cb_rzgl})
+        b->setFont(rt::font(QStringLiteral("宋体"), 10));
+    connect(cb_yhgl, &QPushButton::clicked, this, &w_qorvi_cyxxgl::cb_yhgl_clicked);
+    connect(cb_rzgl, &QPushButton::clicked, this, &w_qorvi_cyxxgl::cb_rzgl_clicked);
+    rt::applyTabOrder(this);
+}
+
+long w_qorvi_cyxxgl::open()
+{
+    w_outside_standin::open();
+    // Only administrators maintain users and the log.
+    const bool admin = gs_yh_lx == QLatin1String("1");
+    cb_yhgl->setEnabled(admin);
+    cb_rzgl->setEnabled(admin);
+    return 0;
+}
+
+void w_qorvi_cyxxgl::cb_yhgl_clicked()
+{
+    rt::open(QStringLiteral("w_xtgl_yhxx"));
+}
+
+void w_qorvi_cyxxgl::cb_rzgl_clicked()
+{
+    rt::open(QStringLiteral("w_xtgl_rzgl"));
+}
