@@ -1,14 +1,24 @@
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 #if defined(_WIN32)
 #define CKFILE_EXPORT __declspec(dllexport)
+#define CKFILE_CALL __stdcall
 #else
 #define CKFILE_EXPORT __attribute__((visibility("default")))
+#define CKFILE_CALL
 #endif
 
+#ifdef __cplusplus
 extern "C" {
-// CRC-32 (zlib's) of the whole file; 0 when it cannot be opened or read whole.
-CKFILE_EXPORT std::uint32_t crccheck(const char *path);
+#endif
+
+// CRC-32 (zlib's) of the whole file; 0 when it cannot be opened or read whole (an empty file gives 0 too).
+// The file is opened read-only, never created, left open to other readers and writers and closed before
+// the call returns. Safe to call from several threads at once.
+CKFILE_EXPORT uint32_t CKFILE_CALL crccheck(const char *path);
+
+#ifdef __cplusplus
 }
+#endif
