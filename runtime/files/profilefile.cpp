@@ -49,13 +49,13 @@ std::vector<Line> splitLines(const QByteArray &data)
     while (start < data.size()) {
         const qsizetype nl = data.indexOf('\n', start);
         if (nl < 0) {
-            lines.push_back({data.mid(start), QByteArray()});
+            lines.push_back({ data.mid(start), QByteArray() });
             break;
         }
         qsizetype contentEnd = nl;
         if (contentEnd > start && data.at(contentEnd - 1) == '\r')
             --contentEnd;
-        lines.push_back({data.mid(start, contentEnd - start), data.mid(contentEnd, nl + 1 - contentEnd)});
+        lines.push_back({ data.mid(start, contentEnd - start), data.mid(contentEnd, nl + 1 - contentEnd) });
         start = nl + 1;
     }
     return lines;
@@ -102,7 +102,7 @@ std::optional<QByteArray> readText(const QString &file)
 struct Found
 {
     int sectionLine = -1; // index of the "[section]" line
-    int lastLine = -1;    // last key or other non-blank line of that section
+    int lastLine = -1; // last key or other non-blank line of that section
     int keyLine = -1;
 };
 
@@ -142,8 +142,8 @@ QByteArray valueOf(const QByteArray &content)
 
 } // namespace
 
-QString ProfileFile::profileString(const QString &file, const QString &section, const QString &key,
-                                   const QString &defaultValue)
+QString ProfileFile::profileString(
+    const QString &file, const QString &section, const QString &key, const QString &defaultValue)
 {
     const auto data = readText(file);
     if (!data)
@@ -168,8 +168,7 @@ int ProfileFile::profileInt(const QString &file, const QString &section, const Q
     return v ? int(*v) : defaultValue;
 }
 
-int ProfileFile::setProfileString(const QString &file, const QString &section, const QString &key,
-                                  const QString &value)
+int ProfileFile::setProfileString(const QString &file, const QString &section, const QString &key, const QString &value)
 {
     const auto badName = [](const QString &s, QLatin1String forbidden) {
         if (s.trimmed().isEmpty())
@@ -181,9 +180,9 @@ int ProfileFile::setProfileString(const QString &file, const QString &section, c
         return false;
     };
     // A line break or a character GBK cannot hold would not read back as written.
-    if (value.isNull() || badName(section, QLatin1String("]")) || badName(key, QLatin1String("=")) ||
-        value.contains(u'\r') || value.contains(u'\n') || value.contains(u'\0') || !gbk::canEncode(value) ||
-        !gbk::canEncode(section) || !gbk::canEncode(key))
+    if (value.isNull() || badName(section, QLatin1String("]")) || badName(key, QLatin1String("="))
+        || value.contains(u'\r') || value.contains(u'\n') || value.contains(u'\0') || !gbk::canEncode(value)
+        || !gbk::canEncode(section) || !gbk::canEncode(key))
         return -1;
 
     const QString native = path(file);
@@ -208,7 +207,7 @@ int ProfileFile::setProfileString(const QString &file, const QString &section, c
             ++at;
         content = content.left(at) + encodedValue;
     } else {
-        const Line added{gbk::encode(key) + '=' + encodedValue, eol};
+        const Line added { gbk::encode(key) + '=' + encodedValue, eol };
         if (f.sectionLine >= 0) {
             Line &before = lines[f.lastLine];
             if (before.end.isEmpty())
@@ -217,7 +216,7 @@ int ProfileFile::setProfileString(const QString &file, const QString &section, c
         } else {
             if (!lines.empty() && lines.back().end.isEmpty())
                 lines.back().end = eol;
-            lines.push_back({'[' + gbk::encode(section) + ']', eol});
+            lines.push_back({ '[' + gbk::encode(section) + ']', eol });
             lines.push_back(added);
         }
     }
@@ -228,8 +227,8 @@ int ProfileFile::setProfileString(const QString &file, const QString &section, c
         out += line.content + line.end;
 
     // The file may hold database passwords: a new file is for its owner only, an old one keeps its mode.
-    const QFileDevice::Permissions mode =
-        exists ? QFileInfo(native).permissions() : (QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QFileDevice::Permissions mode
+        = exists ? QFileInfo(native).permissions() : (QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QSaveFile save(native);
     save.setDirectWriteFallback(true);
     if (!save.open(QIODevice::WriteOnly))

@@ -27,8 +27,7 @@ std::optional<qint64> wholeNumber(const QString &text)
     return v;
 }
 
-template<typename T>
-std::optional<T> fitting(const std::optional<qint64> &v)
+template<typename T> std::optional<T> fitting(const std::optional<qint64> &v)
 {
     if (!v || *v < std::numeric_limits<T>::min() || *v > std::numeric_limits<T>::max())
         return std::nullopt;

@@ -35,7 +35,7 @@ void tst_path::init()
     QVERIFY(d.mkpath("image"));
     QVERIFY(d.mkpath("ini"));
     QVERIFY(d.mkpath("Help"));
-    for (const char *f : {"image/back.gif", "ini/kvt.ini", "Help/Help.CHM"}) {
+    for (const char *f : { "image/back.gif", "ini/kvt.ini", "Help/Help.CHM" }) {
         QFile file(d.filePath(f));
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
@@ -53,14 +53,22 @@ void tst_path::resolve_data()
 {
     QTest::addColumn<QString>("systemPath");
     QTest::addColumn<QString>("relative"); // expected, under the temporary directory
-    QTest::newRow("dot backslash") << ".\\image\\back.gif" << "image/back.gif";
-    QTest::newRow("plain relative") << "image\\back.gif" << "image/back.gif";
-    QTest::newRow("folder case") << ".\\Image\\back.gif" << "image/back.gif";
-    QTest::newRow("file case") << ".\\IMAGE\\BACK.GIF" << "image/back.gif";
-    QTest::newRow("both cases differ") << ".\\help\\help.chm" << "Help/Help.CHM";
-    QTest::newRow("missing file keeps its name") << ".\\image\\Welcome.jpg" << "image/Welcome.jpg";
-    QTest::newRow("missing folder keeps the rest") << ".\\Pictures\\Back.gif" << "Pictures/Back.gif";
-    QTest::newRow("doubled separators") << ".\\\\ini\\/kvt.ini" << "ini/kvt.ini";
+    QTest::newRow("dot backslash") << ".\\image\\back.gif"
+                                   << "image/back.gif";
+    QTest::newRow("plain relative") << "image\\back.gif"
+                                    << "image/back.gif";
+    QTest::newRow("folder case") << ".\\Image\\back.gif"
+                                 << "image/back.gif";
+    QTest::newRow("file case") << ".\\IMAGE\\BACK.GIF"
+                               << "image/back.gif";
+    QTest::newRow("both cases differ") << ".\\help\\help.chm"
+                                       << "Help/Help.CHM";
+    QTest::newRow("missing file keeps its name") << ".\\image\\Welcome.jpg"
+                                                 << "image/Welcome.jpg";
+    QTest::newRow("missing folder keeps the rest") << ".\\Pictures\\Back.gif"
+                                                   << "Pictures/Back.gif";
+    QTest::newRow("doubled separators") << ".\\\\ini\\/kvt.ini"
+                                        << "ini/kvt.ini";
 }
 
 void tst_path::resolve()

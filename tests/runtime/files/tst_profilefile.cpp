@@ -91,17 +91,34 @@ void tst_profilefile::read_data()
     QTest::addColumn<QString>("section");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("value");
-    QTest::newRow("plain") << "kvt_conf" << "DBMS" << "SQLite";
-    QTest::newRow("case-insensitive, first wins") << "KVT_Conf" << "dbms" << "SQLite";
-    QTest::newRow("blanks around") << "kvt_conf" << "DataBase" << "qorvi.db";
-    QTest::newRow("quotes removed") << "kvt_conf" << "LogPassword" << QString::fromUtf8("秘 密");
-    QTest::newRow("empty value is not the default") << "kvt_conf" << "Empty" << "";
-    QTest::newRow("second section of that name is not read") << "kvt_conf" << "Lock" << " ";
-    QTest::newRow("missing key") << "kvt_conf" << "ServerName" << " ";
-    QTest::newRow("missing section") << "none" << "DBMS" << " ";
-    QTest::newRow("comment is no key") << "prn_conf" << "; 边距" << " ";
-    QTest::newRow("chinese section and value") << QString::fromUtf8("单位") << QString::fromUtf8("名称")
-                                               << QString::fromUtf8("甲乙汽车销售公司");
+    QTest::newRow("plain") << "kvt_conf"
+                           << "DBMS"
+                           << "SQLite";
+    QTest::newRow("case-insensitive, first wins") << "KVT_Conf"
+                                                  << "dbms"
+                                                  << "SQLite";
+    QTest::newRow("blanks around") << "kvt_conf"
+                                   << "DataBase"
+                                   << "qorvi.db";
+    QTest::newRow("quotes removed") << "kvt_conf"
+                                    << "LogPassword" << QString::fromUtf8("秘 密");
+    QTest::newRow("empty value is not the default") << "kvt_conf"
+                                                    << "Empty"
+                                                    << "";
+    QTest::newRow("second section of that name is not read") << "kvt_conf"
+                                                             << "Lock"
+                                                             << " ";
+    QTest::newRow("missing key") << "kvt_conf"
+                                 << "ServerName"
+                                 << " ";
+    QTest::newRow("missing section") << "none"
+                                     << "DBMS"
+                                     << " ";
+    QTest::newRow("comment is no key") << "prn_conf"
+                                       << "; 边距"
+                                       << " ";
+    QTest::newRow("chinese section and value")
+        << QString::fromUtf8("单位") << QString::fromUtf8("名称") << QString::fromUtf8("甲乙汽车销售公司");
 }
 
 void tst_profilefile::read()
@@ -153,16 +170,21 @@ void tst_profilefile::writeKeepsEveryOtherByte_data()
     const QString text = QString::fromUtf8(kvt);
     QString e = text;
     e.replace("TOP=120", "TOP=200");
-    QTest::newRow("existing key") << "PRN_CONF" << "top" << "200" << e;
+    QTest::newRow("existing key") << "PRN_CONF"
+                                  << "top"
+                                  << "200" << e;
     e = text;
     e.replace("DataBase = qorvi.db ", QString::fromUtf8("DataBase = 车辆.db"));
-    QTest::newRow("blanks after = kept") << "kvt_conf" << "database" << QString::fromUtf8("车辆.db") << e;
+    QTest::newRow("blanks after = kept") << "kvt_conf"
+                                         << "database" << QString::fromUtf8("车辆.db") << e;
     e = text;
     e.replace("ROWSPACING=1.5\r\n", "ROWSPACING=1.5\r\nPAPERSIZE=12\r\n");
-    QTest::newRow("new key after the section's last line") << "prn_conf" << "PAPERSIZE" << "12" << e;
+    QTest::newRow("new key after the section's last line") << "prn_conf"
+                                                           << "PAPERSIZE"
+                                                           << "12" << e;
     e = text + QString::fromUtf8("[新节]\r\n键=值\r\n");
-    QTest::newRow("new section at the end") << QString::fromUtf8("新节") << QString::fromUtf8("键")
-                                            << QString::fromUtf8("值") << e;
+    QTest::newRow("new section at the end")
+        << QString::fromUtf8("新节") << QString::fromUtf8("键") << QString::fromUtf8("值") << e;
     e = text;
     e.replace(QString::fromUtf8("名称=甲乙汽车销售公司"), QString::fromUtf8("名称="));
     QTest::newRow("empty value") << QString::fromUtf8("单位") << QString::fromUtf8("名称") << "" << e;
@@ -199,12 +221,22 @@ void tst_profilefile::writeRefused_data()
     QTest::addColumn<QString>("section");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("value");
-    QTest::newRow("line break in value") << "prn_conf" << "TOP" << "1\r\n[kvt_conf]";
-    QTest::newRow("character GBK lacks") << "prn_conf" << "TOP" << QString::fromUtf8("😀");
-    QTest::newRow("null value") << "prn_conf" << "TOP" << QString();
-    QTest::newRow("empty key") << "prn_conf" << "" << "1";
-    QTest::newRow("= in key") << "prn_conf" << "a=b" << "1";
-    QTest::newRow("] in section") << "a]b" << "k" << "1";
+    QTest::newRow("line break in value") << "prn_conf"
+                                         << "TOP"
+                                         << "1\r\n[kvt_conf]";
+    QTest::newRow("character GBK lacks") << "prn_conf"
+                                         << "TOP" << QString::fromUtf8("😀");
+    QTest::newRow("null value") << "prn_conf"
+                                << "TOP" << QString();
+    QTest::newRow("empty key") << "prn_conf"
+                               << ""
+                               << "1";
+    QTest::newRow("= in key") << "prn_conf"
+                              << "a=b"
+                              << "1";
+    QTest::newRow("] in section") << "a]b"
+                                  << "k"
+                                  << "1";
 }
 
 void tst_profilefile::writeRefused()
@@ -224,8 +256,7 @@ void tst_profilefile::writeKeepsMode()
 
     QFile::setPermissions(m_file, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
     QCOMPARE(ProfileFile::setProfileString(m_file, "kvt_conf", "DBMS", "SQLite"), 1);
-    QCOMPARE(mode(m_file),
-             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+    QCOMPARE(mode(m_file), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
 }
 
 void tst_profilefile::lfFile()

@@ -103,15 +103,19 @@ void tst_gbk::leftRight_data()
     QTest::addColumn<QString>("left");
     QTest::addColumn<QString>("right");
     const QString t = QString::fromUtf8("a中文bc"); // bytes: a 中中 文文 b c
-    QTest::newRow("0") << t << 0 << "" << "";
-    QTest::newRow("1") << t << 1 << "a" << "c";
-    QTest::newRow("2 splits 中 / keeps bc") << t << 2 << "a" << "bc";
+    QTest::newRow("0") << t << 0 << ""
+                       << "";
+    QTest::newRow("1") << t << 1 << "a"
+                       << "c";
+    QTest::newRow("2 splits 中 / keeps bc") << t << 2 << "a"
+                                            << "bc";
     QTest::newRow("3") << t << 3 << QString::fromUtf8("a中") << "bc";
     QTest::newRow("4 splits 文 / 文bc") << t << 4 << QString::fromUtf8("a中") << QString::fromUtf8("文bc");
     QTest::newRow("5") << t << 5 << QString::fromUtf8("a中文") << QString::fromUtf8("文bc");
     QTest::newRow("all") << t << 7 << t << t;
     QTest::newRow("beyond") << t << 100 << t << t;
-    QTest::newRow("negative") << t << -3 << "" << "";
+    QTest::newRow("negative") << t << -3 << ""
+                              << "";
 }
 
 void tst_gbk::leftRight()
@@ -156,16 +160,20 @@ void tst_gbk::pos_data()
     QTest::addColumn<QString>("find");
     QTest::addColumn<int>("start");
     QTest::addColumn<int>("pos");
-    QTest::newRow("ascii") << "abcabc" << "c" << 1 << 3;
-    QTest::newRow("after start") << "abcabc" << "c" << 4 << 6;
+    QTest::newRow("ascii") << "abcabc"
+                           << "c" << 1 << 3;
+    QTest::newRow("after start") << "abcabc"
+                                 << "c" << 4 << 6;
     QTest::newRow("chinese bytes") << QString::fromUtf8("中文ab") << "a" << 1 << 5;
     QTest::newRow("chinese find") << QString::fromUtf8("a中文") << QString::fromUtf8("文") << 1 << 4;
     // 乙 (d2d2) inside 乙乙 as bytes d2 d2 d2 d2: the match at byte 2 straddles characters.
     QTest::newRow("no match across characters") << QString::fromUtf8("x乙乙") << QString::fromUtf8("乙") << 3 << 4;
     // 中 = d6d0, 兄 = d0d6: "兄兄" holds d6 d0 from byte 2, across its two characters.
     QTest::newRow("bytes straddling are no match") << QString::fromUtf8("兄兄") << QString::fromUtf8("中") << 1 << 0;
-    QTest::newRow("absent") << "abc" << "z" << 1 << 0;
-    QTest::newRow("empty find") << "abc" << "" << 1 << 0;
+    QTest::newRow("absent") << "abc"
+                            << "z" << 1 << 0;
+    QTest::newRow("empty find") << "abc"
+                                << "" << 1 << 0;
 }
 
 void tst_gbk::pos()
@@ -195,11 +203,20 @@ void tst_gbk::trim_data()
     QTest::addColumn<QString>("both");
     QTest::addColumn<QString>("leading");
     QTest::addColumn<QString>("trailing");
-    QTest::newRow("blanks") << "  a b  " << "a b" << "a b  " << "  a b";
-    QTest::newRow("tab stays") << "\ta\t" << "\ta\t" << "\ta\t" << "\ta\t";
+    QTest::newRow("blanks") << "  a b  "
+                            << "a b"
+                            << "a b  "
+                            << "  a b";
+    QTest::newRow("tab stays") << "\ta\t"
+                               << "\ta\t"
+                               << "\ta\t"
+                               << "\ta\t";
     QTest::newRow("ideographic space stays") << QString::fromUtf8("　中 ") << QString::fromUtf8("　中")
                                              << QString::fromUtf8("　中 ") << QString::fromUtf8("　中");
-    QTest::newRow("only blanks") << "   " << "" << "" << "";
+    QTest::newRow("only blanks") << "   "
+                                 << ""
+                                 << ""
+                                 << "";
 }
 
 void tst_gbk::trim()
