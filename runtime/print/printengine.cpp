@@ -1,0 +1,177 @@
+#include "runtime/print/printengine.h"
+
+#include "runtime/print/pagemapper.h"
+#include "runtime/print/papersize.h"
+#include "runtime/print/printerprovider.h"
+
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace rt::print {
+
+namespace {
+
+// Points stay points on paper; a font given in pixels is read as pixels of a 96 DPI screen.
+QFont paperFont(const QFont &font)
+{
+    if (font.pointSizeF() > 0)
+        return font;
+    QFont result(font);
+    result.setPointSizeF(font.pixelSize() > 0 ? font.pixelSize() * 72.0 / 96.0 : 9.0);
+    return result;
+}
+
+QPen penOf(const QColor &color, double width, Qt::PenStyle style)
+{
+    QPen pen(color, width, style);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setCosmetic(width == 0);
+    return pen;
+}
+
+QPageSize jobPageSize(const PrintJob &job)
+{
+    if (const auto size = pageSizeForCode(job.paperCode))
+        return *size;
+    const QString name = job.outputFile.isEmpty() ? resolvePrinter(job.printerName) : QString();
+    if (!name.isEmpty()) {
+        const QPrinterInfo info = QPrinterInfo::printerInfo(name);
+        if (!info.isNull() && info.defaultPageSize().isValid())
+            return info.defaultPageSize();
+    }
+    return QPageSize(QPageSize::A4);
+}
+
+void fail(QString *errorText, const QString &text)
+{
+    if (errorText)
+        *errorText = text;
+}
+
+} // namespace
+
+void paintPage(QPainter &painter, const Page &page, const PageMapper &mapper)
+{
+    painter.save();
+    for (const RectItem &item : page.rects) {
+        painter.setPen(
+            item.color.alpha() == 0 ? QPen(Qt::NoPen) : penOf(item.color, mapper.penWidth(item.width), Qt::SolidLine));
+        painter.setBrush(item.fill.alpha() == 0 ? QBrush(Qt::NoBrush) : QBrush(item.fill));
+        painter.drawRect(mapper.rect(item.box));
+    }
+    for (const PictureItem &item : page.pictures) {
+        if (!item.image.isNull())
+            painter.drawImage(mapper.rect(item.box), item.image);
+    }
+    painter.setBrush(Qt::NoBrush);
+    for (const LineItem &item : page.lines) {
+        painter.setPen(penOf(item.color, mapper.penWidth(item.width), item.style));
+        painter.drawLine(mapper.line(item.line));
+    }
+    for (const TextItem &item : page.texts) {
+        if (item.text.isEmpty())
+            continue;
+        painter.setFont(paperFont(item.font));
+        painter.setPen(item.color);
+        // Stored two-line texts break at CR LF; a text wider than its box wraps inside it.
+        QString text = item.text;
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        painter.drawText(mapper.rect(item.box), int(item.alignment) | Qt::TextWordWrap, text);
+    }
+    painter.restore();
+}
+
+int printDocument(const DisplayList &document, const PrintJob &job, QString *errorText)
+{
+    PrinterProvider &provider = printerProvider();
+    QString printerName;
+    QString pdfFile = job.outputFile;
+    if (pdfFile.isEmpty()) {
+        printerName = resolvePrinter(job.printerName);
+        if (printerName.isEmpty()) {
+            fail(errorText, QStringLiteral("本机没有安装打印机"));
+            return -1;
+        }
+        pdfFile = provider.pdfTarget(printerName);
+    }
+
+    QPrinter printer(QPrinter::HighResolution);
+    if (!pdfFile.isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdfFile);
+    } else {
+        printer.setPrinterName(printerName);
+        if (!printer.isValid()) {
+            fail(errorText, QStringLiteral("打印机不能使用：%1").arg(printerName));
+            return -1;
+        }
+    }
+    printer.setFullPage(true);
+    printer.setPageSize(jobPageSize(job));
+    printer.setPageOrientation(job.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    printer.setCopyCount(job.copies < 1 ? 1 : job.copies);
+    printer.setDocName(job.documentName.isEmpty() ? QStringLiteral("qorvi") : job.documentName);
+
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        fail(errorText, QStringLiteral("不能开始打印：%1").arg(pdfFile.isEmpty() ? printerName : pdfFile));
+        return -1;
+    }
+    const PageMapper mapper(printer.logicalDpiX(), printer.logicalDpiY(), job.marginLeft, job.marginTop);
+    for (int i = 0; i < document.pageCount(); ++i) {
+        if (i > 0 && !printer.newPage()) {
+            painter.end();
+            fail(errorText, QStringLiteral("打印第%1页失败").arg(i + 1));
+            return -1;
+        }
+        paintPage(painter, document.page(i), mapper);
+    }
+    if (!painter.end()) {
+        fail(errorText, QStringLiteral("打印没有完成"));
+        return -1;
+    }
+
+    PrintJob done = job;
+    done.printerName = printerName;
+    done.outputFile = pdfFile;
+    provider.jobPrinted(done, document.pageCount());
+    return 1;
+}
+
+QSize paperSizeUnits(const PrintJob &job)
+{
+    // From the paper's own definition: QPageSize rounds its conversions to two decimals.
+    const QPageSize size = jobPageSize(job);
+    QSizeF inches = size.definitionSize();
+    switch (size.definitionUnits()) {
+    case QPageSize::Millimeter:
+        inches /= 25.4;
+        break;
+    case QPageSize::Point:
+        inches /= 72.0;
+        break;
+    case QPageSize::Inch:
+        break;
+    case QPageSize::Pica:
+        inches /= 6.0;
+        break;
+    case QPageSize::Didot:
+        inches *= 0.375 / 25.4;
+        break;
+    case QPageSize::Cicero:
+        inches *= 4.5 / 25.4;
+        break;
+    }
+    if (job.landscape)
+        inches.transpose();
+    return QSize(qRound(inches.width() * unitsPerInchX), qRound(inches.height() * unitsPerInchY));
+}
+
+QSize printableSizeUnits(const PrintJob &job)
+{
+    const QSize paper = paperSizeUnits(job);
+    return QSize(paper.width() - job.marginLeft - job.marginRight, paper.height() - job.marginTop - job.marginBottom);
+}
+
+} // namespace rt::print

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "runtime/print/displaylist.h"
+#include "runtime/print/printjob.h"
+
+#include <QSize>
+#include <QString>
+
+class QPainter;
+
+namespace rt::print {
+
+class PageMapper;
+
+// Draws one page of a display list: rectangles, pictures, lines, then texts on top.
+void paintPage(QPainter &painter, const Page &page, const PageMapper &mapper);
+
+// Prints every page of `document` for `job` on a QPrinter in full-page mode: the job's PDF file, else the printer's
+// PDF target (a test printer), else the spooler. Returns 1 when all pages went out, -1 otherwise with the reason in
+// `errorText`.
+int printDocument(const DisplayList &document, const PrintJob &job, QString *errorText = nullptr);
+
+// The paper of a job in layout units, orientation applied: its paper code, else the printer's default paper.
+QSize paperSizeUnits(const PrintJob &job);
+// What lies inside the four margins, in layout units; the page builders break pages by it.
+QSize printableSizeUnits(const PrintJob &job);
+
+} // namespace rt::print
