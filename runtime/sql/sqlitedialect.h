@@ -1,0 +1,21 @@
+#pragma once
+
+#include "runtime/sql/dialect.h"
+
+namespace rt {
+
+// SQLite through QSQLITE: Database is the file, which must already exist.
+class SqliteDialect : public Dialect
+{
+public:
+    QString name() const override;
+    QString scriptFolder() const override;
+    QString driverName() const override;
+    bool configure(QSqlDatabase &db, const Transaction &trans, QString *error) const override;
+    QStringList sessionStatements(const Transaction &trans) const override;
+    QString dateTimeType() const override;
+    QString identityColumn(const QString &column) const override;
+    int syncIdentity(Transaction &trans, const QString &table, const QString &column) const override;
+};
+
+} // namespace rt

@@ -1,0 +1,409 @@
+#include "runtime/sql/transaction.h"
+
+#include "runtime/sql/dialect.h"
+
+#include <QAtomicInt>
+#include <QCoreApplication>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <limits>
+
+namespace rt {
+
+namespace {
+
+QAtomicInt connectionCounter;
+
+QString databaseText(const QSqlError &e)
+{
+    QString text = e.databaseText().trimmed();
+    if (text.isEmpty())
+        text = e.driverText().trimmed();
+    if (text.isEmpty())
+        text = e.text().trimmed();
+    return text;
+}
+
+long nativeCode(const QSqlError &e)
+{
+    bool ok = false;
+    const long code = e.nativeErrorCode().toLong(&ok);
+    return ok ? code : -1;
+}
+
+template<class T>
+bool assignInteger(const QVariant &value, T *out)
+{
+    bool ok = false;
+    qint64 v = 0;
+    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
+        const double d = value.toDouble();
+        if (d < double(std::numeric_limits<T>::min()) || d > double(std::numeric_limits<T>::max()))
+            return false;
+        v = qint64(d);
+        ok = true;
+    } else if (value.typeId() == QMetaType::QString || value.typeId() == QMetaType::QByteArray) {
+        const QString s = value.toString().trimmed();
+        v = s.toLongLong(&ok);
+        if (!ok) {
+            const double d = s.toDouble(&ok);
+            if (ok && (d < double(std::numeric_limits<T>::min()) || d > double(std::numeric_limits<T>::max())))
+                return false;
+            v = qint64(d);
+        }
+    } else {
+        v = value.toLongLong(&ok);
+    }
+    if (!ok || v < std::numeric_limits<T>::min() || v > std::numeric_limits<T>::max())
+        return false;
+    *out = T(v);
+    return true;
+}
+
+} // namespace
+
+bool Out::assign(const QVariant &value) const
+{
+    const bool null = value.isNull();
+    switch (m_kind) {
+    case Kind::Text: {
+        auto *s = static_cast<QString *>(m_ptr);
+        if (null)
+            *s = QString();
+        else if (value.typeId() == QMetaType::QDateTime)
+            *s = Dialect::dateTimeText(value.toDateTime());
+        else
+            *s = value.toString();
+        return true;
+    }
+    case Kind::Int16:
+        if (null) {
+            *static_cast<qint16 *>(m_ptr) = 0;
+            return true;
+        }
+        return assignInteger(value, static_cast<qint16 *>(m_ptr));
+    case Kind::Int32:
+        if (null) {
+            *static_cast<qint32 *>(m_ptr) = 0;
+            return true;
+        }
+        return assignInteger(value, static_cast<qint32 *>(m_ptr));
+    case Kind::Int64:
+        if (null) {
+            *static_cast<qint64 *>(m_ptr) = 0;
+            return true;
+        }
+        return assignInteger(value, static_cast<qint64 *>(m_ptr));
+    case Kind::Double: {
+        auto *d = static_cast<double *>(m_ptr);
+        if (null) {
+            *d = 0;
+            return true;
+        }
+        bool ok = false;
+        const double v = value.typeId() == QMetaType::QString ? value.toString().trimmed().toDouble(&ok)
+                                                               : value.toDouble(&ok);
+        if (!ok)
+            return false;
+        *d = v;
+        return true;
+    }
+    case Kind::DateTime: {
+        auto *t = static_cast<QDateTime *>(m_ptr);
+        if (null) {
+            *t = QDateTime();
+            return true;
+        }
+        if (value.typeId() == QMetaType::QDateTime) {
+            *t = value.toDateTime();
+            return true;
+        }
+        const QDateTime parsed = Dialect::dateTimeFromText(value.toString());
+        if (!parsed.isValid())
+            return false;
+        *t = parsed;
+        return true;
+    }
+    case Kind::Variant:
+        *static_cast<QVariant *>(m_ptr) = value;
+        return true;
+    }
+    return false;
+}
+
+struct Transaction::Private
+{
+    QString name;
+    // Held on the heap: a global transaction may outlive the application object, and then it is left alone.
+    QSqlDatabase *db = nullptr;
+    std::unique_ptr<Dialect> dialect;
+    bool connected = false;
+    bool inTransaction = false;
+};
+
+Transaction::Transaction() : d(std::make_unique<Private>())
+{
+    d->name = QStringLiteral("qorvi-transaction-%1").arg(connectionCounter.fetchAndAddRelaxed(1) + 1);
+}
+
+Transaction::~Transaction()
+{
+    if (QCoreApplication::instance())
+        disconnect();
+    else
+        (void)d.release(); // the process is ending; Qt's connection registry may be gone already
+}
+
+int Transaction::connect()
+{
+    if (d->connected)
+        disconnect();
+    auto dialect = Dialect::forDbms(DBMS);
+    if (!dialect) {
+        setError(QStringLiteral("不支持的数据库接口：") + DBMS.trimmed());
+        return -1;
+    }
+    if (!QSqlDatabase::isDriverAvailable(dialect->driverName())) {
+        setError(QStringLiteral("没有找到数据库驱动程序：") + dialect->driverName());
+        return -1;
+    }
+    d->db = new QSqlDatabase(QSqlDatabase::addDatabase(dialect->driverName(), d->name));
+    QString error;
+    if (!dialect->configure(*d->db, *this, &error)) {
+        disconnect();
+        setError(error);
+        return -1;
+    }
+    if (!d->db->open()) {
+        const QSqlError e = d->db->lastError();
+        disconnect();
+        setError(databaseText(e), nativeCode(e));
+        return -1;
+    }
+    for (const QString &statement : dialect->sessionStatements(*this)) {
+        QSqlQuery q(*d->db);
+        if (!q.exec(statement)) {
+            const QSqlError e = q.lastError();
+            q = QSqlQuery();
+            disconnect();
+            setError(databaseText(e), nativeCode(e));
+            return -1;
+        }
+    }
+    d->dialect = std::move(dialect);
+    d->connected = true;
+    d->inTransaction = false;
+    setOk();
+    return 0;
+}
+
+int Transaction::disconnect()
+{
+    if (d->db) {
+        if (d->inTransaction)
+            d->db->rollback();
+        d->db->close();
+        delete d->db;
+        d->db = nullptr;
+        QSqlDatabase::removeDatabase(d->name);
+    }
+    d->connected = false;
+    d->inTransaction = false;
+    d->dialect.reset();
+    setOk();
+    return 0;
+}
+
+bool Transaction::isConnected() const
+{
+    return d->connected;
+}
+
+namespace {
+
+bool prepareAndRun(QSqlQuery &q, const Dialect &dialect, const QString &sql, const QVariantList &in)
+{
+    q.setForwardOnly(true);
+    // PostgreSQL prepares only queries and data changes; a statement without values runs as it is.
+    if (in.isEmpty())
+        return q.exec(sql);
+    if (!q.prepare(sql))
+        return false;
+    for (int i = 0; i < in.size(); ++i)
+        q.bindValue(i, dialect.toDb(in.at(i)));
+    return q.exec();
+}
+
+} // namespace
+
+int Transaction::selectInto(const QString &sql, const QVariantList &in, std::initializer_list<Out> out)
+{
+    if (!d->connected) {
+        setError(QStringLiteral("数据库没有连接"));
+        return -1;
+    }
+    if (!AutoCommit && !d->inTransaction && begin() != 0)
+        return -1;
+    QSqlQuery q(*d->db);
+    if (!prepareAndRun(q, *d->dialect, sql, in)) {
+        setError(databaseText(q.lastError()), nativeCode(q.lastError()));
+        return -1;
+    }
+    if (!q.next()) {
+        if (q.lastError().isValid()) {
+            setError(databaseText(q.lastError()), nativeCode(q.lastError()));
+            return -1;
+        }
+        SQLCode = 100;
+        SQLDBCode = 0;
+        SQLErrText.clear();
+        SQLNRows = 0;
+        return 100;
+    }
+    const QSqlRecord record = q.record();
+    if (int(out.size()) > record.count()) {
+        setError(QStringLiteral("查询结果的列数少于接收变量的个数"));
+        return -1;
+    }
+    int column = 0;
+    for (const Out &o : out) {
+        if (!o.assign(d->dialect->fromDb(q.value(column)))) {
+            setError(QStringLiteral("第%1列的值不能转换为接收变量的类型：").arg(column + 1) + q.value(column).toString());
+            return -1;
+        }
+        ++column;
+    }
+    setOk(1);
+    return 0;
+}
+
+int Transaction::exec(const QString &sql, const QVariantList &in)
+{
+    if (!d->connected) {
+        setError(QStringLiteral("数据库没有连接"));
+        return -1;
+    }
+    if (!AutoCommit && !d->inTransaction && begin() != 0)
+        return -1;
+    QSqlQuery q(*d->db);
+    if (!prepareAndRun(q, *d->dialect, sql, in)) {
+        setError(databaseText(q.lastError()), nativeCode(q.lastError()));
+        return -1;
+    }
+    long rows = 0;
+    if (q.isSelect()) {
+        while (q.next())
+            ++rows;
+    } else {
+        rows = qMax(0, q.numRowsAffected());
+    }
+    setOk(rows);
+    return 0;
+}
+
+int Transaction::commit()
+{
+    if (!d->connected) {
+        setError(QStringLiteral("数据库没有连接"));
+        return -1;
+    }
+    if (!d->inTransaction) {
+        setOk();
+        return 0;
+    }
+    d->inTransaction = false;
+    if (!d->db->commit()) {
+        const QSqlError e = d->db->lastError();
+        // A failed COMMIT leaves nothing open; the work is lost and the caller learns why.
+        d->db->rollback();
+        setError(databaseText(e), nativeCode(e));
+        return -1;
+    }
+    setOk();
+    return 0;
+}
+
+int Transaction::rollback()
+{
+    if (!d->connected) {
+        setError(QStringLiteral("数据库没有连接"));
+        return -1;
+    }
+    if (!d->inTransaction) {
+        setOk();
+        return 0;
+    }
+    d->inTransaction = false;
+    if (!d->db->rollback()) {
+        const QSqlError e = d->db->lastError();
+        setError(databaseText(e), nativeCode(e));
+        return -1;
+    }
+    setOk();
+    return 0;
+}
+
+int Transaction::begin()
+{
+    if (!d->connected) {
+        setError(QStringLiteral("数据库没有连接"));
+        return -1;
+    }
+    if (d->inTransaction) {
+        setOk();
+        return 0;
+    }
+    if (!d->db->transaction()) {
+        const QSqlError e = d->db->lastError();
+        setError(databaseText(e), nativeCode(e));
+        return -1;
+    }
+    d->inTransaction = true;
+    setOk();
+    return 0;
+}
+
+bool Transaction::inTransaction() const
+{
+    return d->inTransaction;
+}
+
+QSqlDatabase Transaction::database() const
+{
+    return d->db ? *d->db : QSqlDatabase();
+}
+
+const Dialect &Transaction::dialect() const
+{
+    if (d->dialect)
+        return *d->dialect;
+    // Before a connection: the dialect the fields name, SQLite when they name none.
+    static const std::unique_ptr<Dialect> sqlite = Dialect::forDbms(QStringLiteral("SQLite"));
+    static const std::unique_ptr<Dialect> postgres = Dialect::forDbms(QStringLiteral("PostgreSQL"));
+    return DBMS.trimmed().compare(QLatin1String("PostgreSQL"), Qt::CaseInsensitive) == 0 ? *postgres : *sqlite;
+}
+
+QString Transaction::connectionName() const
+{
+    return d->name;
+}
+
+void Transaction::setError(const QString &text, long dbCode)
+{
+    SQLCode = -1;
+    SQLDBCode = dbCode;
+    SQLErrText = text;
+    SQLNRows = 0;
+}
+
+void Transaction::setOk(long rows)
+{
+    SQLCode = 0;
+    SQLDBCode = 0;
+    SQLErrText.clear();
+    SQLNRows = rows;
+}
+
+} // namespace rt

@@ -1,0 +1,459 @@
+#include "runtime/sql/dialect.h"
+#include "runtime/sql/transaction.h"
+#include "shell/globals/schema.h"
+#include "support/testdb.h"
+#include "support/testenv.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using testdb::TestDb;
+
+class tst_transaction : public QObject
+{
+    Q_OBJECT
+
+private:
+    bool isPg() const { return testenv::backend() == QLatin1String("pg"); }
+    std::unique_ptr<TestDb> m_db;
+    rt::Transaction m_t;
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void refusedConnections_data();
+    void refusedConnections();
+    void missingSqliteFileIsNotCreated();
+    void fileThatIsNotADatabase();
+    void refusedLogin();
+    void unreachableServer();
+
+    void hostileTextsRoundTrip_data();
+    void hostileTextsRoundTrip();
+    void statusAndRowCounts();
+    void errorsCarryDatabaseText();
+    void notConnected();
+    void commitAndRollbackWithNothingOpen();
+    void transactionLandsTogether();
+    void autoCommitOffKeepsWorkOpen();
+
+    void outputConversions();
+    void dateTimeRoundTrip();
+    void likeIsCaseSensitiveAndEscapes();
+    void logCounterFilledByDatabase();
+    void schemaCreationKeepsRows();
+};
+
+
+void tst_transaction::initTestCase()
+{
+    m_db = std::make_unique<TestDb>();
+    TESTDB_VERIFY(*m_db);
+    QCOMPARE(m_db->connect(m_t), 0);
+}
+
+void tst_transaction::init()
+{
+    QVERIFY(m_t.isConnected());
+    QCOMPARE(m_t.exec(QStringLiteral("DELETE FROM QTYHXX")), 0);
+    QCOMPARE(m_t.exec(QStringLiteral("DELETE FROM QTXTRZGL")), 0);
+}
+
+void tst_transaction::cleanupTestCase()
+{
+    m_t.disconnect();
+    m_db.reset();
+}
+
+void tst_transaction::refusedConnections_data()
+{
+    QTest::addColumn<QString>("dbms");
+    QTest::addColumn<QString>("database");
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<QString>("expected");
+
+    // Every field of a missing kvt.ini is one blank.
+    QTest::newRow("all blank") << " " << " " << " " << "不支持的数据库接口";
+    QTest::newRow("unknown interface") << "ODBC" << "x" << " " << "不支持的数据库接口：ODBC";
+    QTest::newRow("sqlite without file") << "SQLite" << " " << " " << "没有指定数据库文件";
+    QTest::newRow("postgres without database") << "PostgreSQL" << " " << "127.0.0.1:1" << "没有指定数据库名称";
+    QTest::newRow("postgres bad port") << "PostgreSQL" << "qorvi" << "host:notaport" << "服务器端口无效";
+}
+
+void tst_transaction::refusedConnections()
+{
+    QFETCH(QString, dbms);
+    QFETCH(QString, database);
+    QFETCH(QString, server);
+    QFETCH(QString, expected);
+    rt::Transaction t;
+    t.DBMS = dbms;
+    t.Database = database;
+    t.ServerName = server;
+    QCOMPARE(t.connect(), -1);
+    QCOMPARE(t.SQLCode, -1L);
+    QVERIFY2(t.SQLErrText.startsWith(expected), qPrintable(t.SQLErrText));
+    QVERIFY(!t.isConnected());
+    QCOMPARE(t.exec(QStringLiteral("SELECT 1")), -1);
+}
+
+void tst_transaction::missingSqliteFileIsNotCreated()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("missing.db"));
+    rt::Transaction t;
+    t.DBMS = QStringLiteral("sqlite");
+    t.Database = file;
+    QCOMPARE(t.connect(), -1);
+    QVERIFY2(t.SQLErrText.startsWith(QStringLiteral("数据库文件不存在：")), qPrintable(t.SQLErrText));
+    QVERIFY(!QFile::exists(file));
+}
+
+void tst_transaction::fileThatIsNotADatabase()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("kvt.ini"));
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("[kvt_conf]\r\nDBMS=SQLite\r\n" + QByteArray(4096, '\x7f'));
+    f.close();
+    const QByteArray before = [&] { QFile r(file); r.open(QIODevice::ReadOnly); return r.readAll(); }();
+
+    rt::Transaction t;
+    t.DBMS = QStringLiteral("SQLite");
+    t.Database = file;
+    QCOMPARE(t.connect(), -1);
+    QVERIFY2(t.SQLErrText.contains(QLatin1String("not a database")), qPrintable(t.SQLErrText));
+    QVERIFY(!t.isConnected());
+    QFile r(file);
+    QVERIFY(r.open(QIODevice::ReadOnly));
+    QCOMPARE(r.readAll(), before);
+}
+
+void tst_transaction::refusedLogin()
+{
+    if (!isPg())
+        QSKIP("a login is refused only by a server");
+    rt::Transaction t;
+    m_db->fill(t);
+    t.LogPass = QStringLiteral("wrong") + m_db->logPass();
+    QCOMPARE(t.connect(), -1);
+    QVERIFY2(t.SQLErrText.contains(QLatin1String("password authentication failed")), qPrintable(t.SQLErrText));
+    QVERIFY(!t.SQLErrText.contains(t.LogPass));
+    QVERIFY(!t.isConnected());
+
+    m_db->fill(t);
+    t.LogID = QStringLiteral("nobody");
+    QCOMPARE(t.connect(), -1);
+    QVERIFY2(t.SQLErrText.contains(QLatin1String("nobody")), qPrintable(t.SQLErrText));
+
+    m_db->fill(t);
+    t.Database = QStringLiteral("no_such_database");
+    QCOMPARE(t.connect(), -1);
+    QVERIFY2(t.SQLErrText.contains(QLatin1String("no_such_database")), qPrintable(t.SQLErrText));
+
+    // The right fields still connect after the refusals.
+    QCOMPARE(m_db->connect(t), 0);
+    QCOMPARE(t.SQLCode, 0L);
+}
+
+void tst_transaction::unreachableServer()
+{
+    rt::Transaction t;
+    t.DBMS = QStringLiteral("PostgreSQL");
+    t.ServerName = QStringLiteral("127.0.0.1:1");
+    t.Database = QStringLiteral("qorvi");
+    t.LogID = QStringLiteral("qorvi");
+    QCOMPARE(t.connect(), -1);
+    QVERIFY2(!t.SQLErrText.isEmpty(), "the refusal carries the driver's text");
+    QVERIFY(!t.isConnected());
+}
+
+void tst_transaction::hostileTextsRoundTrip_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("quotes") << QStringLiteral("O'Brien \"双引号\" ''");
+    QTest::newRow("injection") << QStringLiteral("'; DROP TABLE QTYHXX; --");
+    QTest::newRow("percent") << QStringLiteral("100%");
+    QTest::newRow("underscore") << QStringLiteral("a_b");
+    QTest::newRow("backslashes") << QStringLiteral("C:\\qorvi\\ini\\ \\' \\\\");
+    QTest::newRow("chinese") << QStringLiteral("管理员张三");
+    QTest::newRow("question mark") << QStringLiteral("? ?1 $1 :name");
+    QTest::newRow("blanks kept") << QStringLiteral("  ab  ");
+    QTest::newRow("tab and newline") << QStringLiteral("a\tb\r\nc");
+    QTest::newRow("empty") << QStringLiteral("");
+    QTest::newRow("null") << QString();
+}
+
+void tst_transaction::hostileTextsRoundTrip()
+{
+    QFETCH(QString, text);
+    QCOMPARE(m_t.exec(QStringLiteral("INSERT INTO QTYHXX (YH_ID, YH_MC, YH_LX) VALUES (?, ?, ?)"),
+                      {QStringLiteral("u1"), text, QStringLiteral("1")}),
+             0);
+    QCOMPARE(m_t.SQLNRows, 1L);
+
+    QString back = QStringLiteral("sentinel");
+    QCOMPARE(m_t.selectInto(QStringLiteral("SELECT YH_MC FROM QTYHXX WHERE YH_ID = ?"), {QStringLiteral("u1")}, {&back}),
+             0);
+    QCOMPARE(back, text);
+    QCOMPARE(back.isNull(), text.isNull());
+
+    // The text also finds its own row as a bound value.
+    if (!text.isNull()) {
+        QString id;
+        QCOMPARE(m_t.selectInto(QStringLiteral("SELECT YH_ID FROM QTYHXX WHERE YH_MC = ?"), {text}, {&id}), 0);
+        QCOMPARE(id, QStringLiteral("u1"));
+    }
+    // As a key it is stored verbatim too, and the table is still there.
+    QCOMPARE(m_t.exec(QStringLiteral("INSERT INTO QTYHXX (YH_ID, YH_MC) VALUES (?, ?)"),
+                      {text.isNull() ? QStringLiteral("n") : text.left(20), QStringLiteral("x")}),
+             0);
+    qint64 n = 0;
+    QCOMPARE(m_t.selectInto(QStringLiteral("SELECT count(*) FROM QTYHXX"), {}, {&n}), 0);
+    QCOMPARE(n, 2);
+}
+
+void tst_transaction::statusAndRowCounts()
+{
+    for (const char *id : {"a", "b", "c"})
+        QCOMPARE(m_t.exec(QStringLiteral("INSERT INTO QTYHXX (YH_ID, YH_LX, FPSYZS) VALUES (?, ?, ?)"),
+                          {QString::fromLatin1(id), QStringLiteral("2"), 10}),
+                 0);
+
+    QCOMPARE(m_t.exec(QStringLiteral("UPDATE QTYHXX SET FPSYZS = ? WHERE YH_LX = ?"), {20, QStringLiteral("2")}), 0);
+    QCOMPARE(m_t.SQLNRows, 3L);
+    QCOMPARE(m_t.exec(QStringLiteral("UPDATE QTYHXX SET FPSYZS = ? WHERE YH_LX = ?"), {20, QStringLiteral("9")}), 0);
+    QCOMPARE(m_t.SQLNRows, 0L);
+
+    qint32 value = -1;
+    QCOMPARE(m_t.selectInto(QStringLiteral("SELECT FPSYZS FROM QTYHXX WHERE YH_ID = ?"), {QStringLiteral("b")}, {&value}),
+             0);
+    QCOMPARE(m_t.SQLCode, 0L);
+    QCOMPARE(m_t.SQLNRows, 1L);
+    QCOMPARE(value, 20);
+
+    value = -1;
+    QCOMPARE(m_t.selectInto(QStringLiteral("SELECT FPSYZS FROM QTYHXX WHERE YH_ID = ?"), {QStringLiteral("zz")}, {&value}),
+             100);
+    QCOMPARE(m_t.SQLCode, 100L);
+    QCOMPARE(m_t.SQLNRows, 0L);
+    QCOMPARE(value, -1); // no row leaves the host variable alone
+
+    QCOMPARE(m_t.exec(QStringLiteral("DELETE FROM QTYHXX WHERE YH_ID <> ?"), {QStringLiteral("a")}), 0);
+    QCOMPARE(m_t.SQLNRows, 2L);
+}
+
+void tst_transaction::errorsCarryDatabaseText()
+{
+    QCOMPARE(m_t.exec(QStringLiteral("SELECT * FROM NO_SUCH_TABLE")), -1);
+    QCOMPARE(m_t.SQLCode, -1L);
+    QVERIFY2(m_t.SQLErrText.contains(QLatin1String("no_such_table"), Qt::CaseInsensitive), qPrintable(m_t.SQLErrText));
+
+    QCOMPARE(m_t.exec(QStringLiteral("INSERT INTO QTYHXX (YH_ID) VALUES (?)"), {QStringLiteral("k")}), 0);
+    QCOMPARE(m_t.exec(QStringLiteral("INSERT INTO QTYHXX (YH_ID) VALUES (?)"), {QStringLiteral("k")}), -1);
+    QVERIFY(!m_t.SQLErrText.isEmpty());
+
+    // A success after a failure clears the text.
+    QCOMPARE(m_t.exec(QStringLiteral("DELETE FROM QTYHXX")), 0);
+    QCOMPARE(m_t.SQLErrText, QString());
+}
+
+void tst_transaction::notConnected()
+{
+    rt::Transaction t;
+    QString s;
+    QCOMPARE(t.selectInto(QStringLiteral("SELECT 1"), {}, {&s}), -1);
+    QCOMPARE(t.exec(QStringLiteral("SELECT 1")), -1);
+    QCOMPARE(t.commit(), -1);
+    QCOMPARE(t.SQLErrText, QStringLiteral("数据库没有连接"));
+    QCOMPARE(t.disconnect(), 0);
+}
+
+void tst_transaction::commitAndRollbackWithNothingOpen()
+{
+    QVERIFY(!m_t.inTransaction());
+    QCOMPARE(m_t.commit(), 0);
+    QCOMPARE(m_t.SQLCode, 0L);
+    QCOMPARE(m_t.rollback(), 0);
+    QCOMPARE(m_t.SQLCode, 0L);
+    // Also right after a failed statement, as a caller commits whatever happened.
+    QCOMPARE(m_t.exec(QStringLiteral("bogus statement")), -1);
+    QCOMPARE(m_t.commit(), 0);
+    QCOMPARE(m_t.SQLCode, 0L);
+}
+
+void tst_transaction::transactionLandsTogether()
+{
+    QCOMPARE(m_t.begin(), 0);
+    QVERIFY(m_t.inTransaction());
+    QCOMPARE(m_t.exec(QStringLiteral("INSERT INTO QTYHXX (YH_ID) VALUES (?)"), {QStringLiteral("r1")}), 0);
+    QCOMPARE(m_t.exec(QStringLiteral("INSERT INTO QTYHXX (YH_ID) VALUES (?)"), {QStringLiteral("r1")}), -1);
+    QCOMPARE(m_t.rollback(), 0);
+    QVERIFY(!m_t.inTransaction());
+    qint64 n = -1;
+    QCOMPARE(m_t.selectInto(QStringLiteral("SELECT count(*) FROM QTYHXX"), {}, {&n}), 0);
+    QCOMPARE(n, 0);
+
+    QCOMPARE(m_t.begin(), 0);
+    QCOMPARE(m_t.exec(QStringLiteral("INSERT INTO QTYHXX (YH_ID) VALUES (?)"), {QStringLiteral("c1")}), 0);
+    QCOMPARE(m_t.exec(QStringLiteral("INSERT INTO QTYHXX (YH_ID) VALUES (?)"), {QStringLiteral("c2")}), 0);
+    // A second connection sees nothing before the commit.
+    rt::Transaction other;
+    QCOMPARE(m_db->connect(other), 0);
+    QCOMPARE(other.selectInto(QStringLiteral("SELECT count(*) FROM QTYHXX"), {}, {&n}), 0);
+    QCOMPARE(n, 0);
+    QCOMPARE(m_t.commit(), 0);
+    QCOMPARE(other.selectInto(QStringLiteral("SELECT count(*) FROM QTYHXX"), {}, {&n}), 0);
+    QCOMPARE(n, 2);
+}
+
+void tst_transaction::autoCommitOffKeepsWorkOpen()
+{
+    rt::Transaction t;
+    QCOMPARE(m_db->connect(t), 0);
+    t.AutoCommit = false;
+    QCOMPARE(t.exec(QStringLiteral("INSERT INTO QTYHXX (YH_ID) VALUES (?)"), {QStringLiteral("m1")}), 0);
+    QVERIFY(t.inTransaction());
+    QCOMPARE(t.rollback(), 0);
+    qint64 n = -1;
+    QCOMPARE(m_t.selectInto(QStringLiteral("SELECT count(*) FROM QTYHXX"), {}, {&n}), 0);
+    QCOMPARE(n, 0);
+    QCOMPARE(t.exec(QStringLiteral("INSERT INTO QTYHXX (YH_ID) VALUES (?)"), {QStringLiteral("m2")}), 0);
+    QCOMPARE(t.commit(), 0);
+    QCOMPARE(m_t.selectInto(QStringLiteral("SELECT count(*) FROM QTYHXX"), {}, {&n}), 0);
+    QCOMPARE(n, 1);
+}
+
+void tst_transaction::outputConversions()
+{
+    QCOMPARE(m_t.exec(QStringLiteral("INSERT INTO QTYHXX (YH_ID, YH_MC, FPSYZS, BSSYTS) VALUES (?, ?, ?, ?)"),
+                      {QStringLiteral("n1"), QString(), QVariant(), 70000}),
+             0);
+    QString name = QStringLiteral("x");
+    qint16 small = 5;
+    qint32 big = 5;
+    double d = 5;
+    QVariant v;
+    QCOMPARE(m_t.selectInto(QStringLiteral("SELECT YH_MC, FPSYZS, BSSYTS, BSSYTS, YH_ID FROM QTYHXX WHERE YH_ID = ?"),
+                            {QStringLiteral("n1")}, {&name, &small, &big, &d, &v}),
+             0);
+    QVERIFY(name.isNull());
+    QCOMPARE(small, qint16(0));
+    QCOMPARE(big, 70000);
+    QCOMPARE(d, 70000.0);
+    QCOMPARE(v.toString(), QStringLiteral("n1"));
+
+    // 70000 does not fit a 16-bit host variable: refused, not wrapped.
+    small = 1;
+    QCOMPARE(m_t.selectInto(QStringLiteral("SELECT BSSYTS FROM QTYHXX WHERE YH_ID = ?"), {QStringLiteral("n1")}, {&small}),
+             -1);
+    QCOMPARE(small, qint16(1));
+    // Fewer columns than host variables.
+    QCOMPARE(m_t.selectInto(QStringLiteral("SELECT YH_ID FROM QTYHXX"), {}, {&name, &big}), -1);
+}
+
+void tst_transaction::dateTimeRoundTrip()
+{
+    const QDateTime when(QDate(2026, 12, 31), QTime(23, 59, 58, 7));
+    QCOMPARE(m_t.exec(QStringLiteral("INSERT INTO QTXTRZGL (RZ_SJ, YH_ID) VALUES (?, ?)"), {when, QStringLiteral("t")}),
+             0);
+    QDateTime back;
+    QString text;
+    QCOMPARE(m_t.selectInto(QStringLiteral("SELECT RZ_SJ, RZ_SJ FROM QTXTRZGL WHERE YH_ID = ?"), {QStringLiteral("t")},
+                            {&back, &text}),
+             0);
+    QCOMPARE(back, when);
+    QCOMPARE(text, QStringLiteral("2026-12-31 23:59:58.007"));
+
+    // A range on the stored value compares as time, both ends included.
+    qint64 n = 0;
+    QCOMPARE(m_t.selectInto(QStringLiteral("SELECT count(*) FROM QTXTRZGL WHERE RZ_SJ BETWEEN ? AND ?"),
+                            {when, when.addSecs(1)}, {&n}),
+             0);
+    QCOMPARE(n, 1);
+    QCOMPARE(m_t.selectInto(QStringLiteral("SELECT count(*) FROM QTXTRZGL WHERE RZ_SJ < ?"), {when}, {&n}), 0);
+    QCOMPARE(n, 0);
+
+    QCOMPARE(rt::Dialect::dateTimeFromText(QStringLiteral("2026-01-02T03:04:05")),
+             QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)));
+    QVERIFY(!rt::Dialect::dateTimeFromText(QStringLiteral("2026-13-02 03:04:05")).isValid());
+}
+
+void tst_transaction::likeIsCaseSensitiveAndEscapes()
+{
+    for (const char *id : {"Admin", "admin", "a%b", "axb", "a_c", "abc", "x\\y"})
+        QCOMPARE(m_t.exec(QStringLiteral("INSERT INTO QTYHXX (YH_ID) VALUES (?)"), {QString::fromLatin1(id)}), 0);
+    qint64 n = 0;
+    QCOMPARE(m_t.selectInto(QStringLiteral("SELECT count(*) FROM QTYHXX WHERE YH_ID LIKE ?"), {QStringLiteral("adm%")},
+                            {&n}),
+             0);
+    QCOMPARE(n, 1);
+
+    const QString like = rt::Dialect::likeCondition(QStringLiteral("YH_ID"));
+    for (const auto &[literal, expected] : {std::pair {"a%b", 1}, {"a_c", 1}, {"x\\y", 1}, {"a", 0}}) {
+        QCOMPARE(m_t.selectInto(QStringLiteral("SELECT count(*) FROM QTYHXX WHERE ") + like,
+                                {rt::Dialect::escapeLike(QString::fromLatin1(literal))}, {&n}),
+                 0);
+        QCOMPARE(n, qint64(expected));
+    }
+    QCOMPARE(m_t.selectInto(QStringLiteral("SELECT count(*) FROM QTYHXX WHERE ") + like,
+                            {rt::Dialect::escapeLike(QStringLiteral("a")) + QStringLiteral("%")}, {&n}),
+             0);
+    QCOMPARE(n, 5);
+}
+
+void tst_transaction::logCounterFilledByDatabase()
+{
+    const QDateTime tick(QDate(2026, 6, 1), QTime(8, 0, 0, 0));
+    const QString insert = QStringLiteral(
+        "INSERT INTO QTXTRZGL (RZ_SJ, YH_ID, YH_LX, CZ_LX, CZ_YM, CZ_BM, CZ_JG) VALUES (?, ?, ?, ?, ?, ?, ?)");
+    for (int i = 0; i < 2; ++i)
+        QCOMPARE(m_t.exec(insert, {tick, QStringLiteral("admin"), QStringLiteral("1"), QStringLiteral("05"),
+                                   QStringLiteral("用户管理"), QStringLiteral("QTYHXX"), QStringLiteral("用户信息更改成功！")}),
+                 0);
+    qint64 first = 0, second = 0, distinct = 0;
+    QCOMPARE(m_t.selectInto(QStringLiteral("SELECT MIN(RZ_JSQ), MAX(RZ_JSQ), count(DISTINCT RZ_JSQ) FROM QTXTRZGL"), {},
+                            {&first, &second, &distinct}),
+             0);
+    QVERIFY(first > 0);
+    QVERIFY(second > first);
+    QCOMPARE(distinct, 2);
+
+    // A restored entry keeps its own counter; a same key is refused.
+    QCOMPARE(m_t.exec(QStringLiteral("INSERT INTO QTXTRZGL (RZ_SJ, RZ_JSQ, YH_ID) VALUES (?, ?, ?)"),
+                      {tick.addDays(-1), 1000, QStringLiteral("old")}),
+             0);
+    QCOMPARE(m_t.exec(QStringLiteral("INSERT INTO QTXTRZGL (RZ_SJ, RZ_JSQ, YH_ID) VALUES (?, ?, ?)"),
+                      {tick.addDays(-1), 1000, QStringLiteral("old")}),
+             -1);
+    QCOMPARE(m_t.dialect().syncIdentity(m_t, QStringLiteral("QTXTRZGL"), QStringLiteral("RZ_JSQ")), 0);
+    QCOMPARE(m_t.exec(insert, {tick, QStringLiteral("new"), QStringLiteral("1"), QStringLiteral("05"), QString(),
+                               QString(), QString()}),
+             0);
+    qint64 next = 0;
+    QCOMPARE(m_t.selectInto(QStringLiteral("SELECT RZ_JSQ FROM QTXTRZGL WHERE YH_ID = ?"), {QStringLiteral("new")},
+                            {&next}),
+             0);
+    QVERIFY2(next > 1000, qPrintable(QString::number(next)));
+}
+
+void tst_transaction::schemaCreationKeepsRows()
+{
+    QCOMPARE(m_t.exec(QStringLiteral("INSERT INTO QTYHXX (YH_ID) VALUES (?)"), {QStringLiteral("keep")}), 0);
+    QCOMPARE(qorvi_create_schema(m_t), 0);
+    QCOMPARE(qorvi_create_schema(m_t), 0);
+    qint64 n = 0;
+    QCOMPARE(m_t.selectInto(QStringLiteral("SELECT count(*) FROM QTYHXX"), {}, {&n}), 0);
+    QCOMPARE(n, 1);
+    for (const char *table : {"QTYHXXFPHM", "QTCYXXXHDW"})
+        QCOMPARE(m_t.exec(QStringLiteral("SELECT * FROM ") + QLatin1String(table)), 0);
+    rt::Transaction none;
+    QCOMPARE(qorvi_create_schema(none), -1);
+}
+
+QTEST_GUILESS_MAIN(tst_transaction)
+#include "tst_transaction.moc"
