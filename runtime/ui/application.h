@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 namespace rt {
 
@@ -20,5 +21,12 @@ void resetApplication();
 
 // The display environment (screen size, colours); false when no screen can be read.
 bool readDisplayEnvironment(int *width = nullptr, int *height = nullptr);
+// Tests put another reader in place (nullptr restores the screen's).
+using DisplayReader = std::function<bool(int *width, int *height)>;
+void setDisplayReader(DisplayReader reader);
+
+// The application's default font for every widget and box: 宋体 9 points, so that Chinese text is
+// drawn with Chinese shapes wherever a control names no font of its own.
+void applyDefaultFont();
 
 } // namespace rt

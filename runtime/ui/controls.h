@@ -10,12 +10,15 @@
 #include <QRadioButton>
 #include <QString>
 
+#include <optional>
+
 namespace rt {
 
 class Window;
 
 // One row of a window's control table: name, text, tag (the tooltip text), position and size in
-// layout units, tab order (0 = Tab skips it), visibility and enabled state.
+// layout units, tab order (0 = Tab skips it), visibility, enabled state and font (none: the
+// application's). The kind is the class made from it (make<CommandButton>).
 struct ControlDef
 {
     QString name;
@@ -25,11 +28,20 @@ struct ControlDef
     int tab = 0;
     bool visible = true;
     bool enabled = true;
+    std::optional<QFont> font = std::nullopt;
 };
 
-// Font by the system's face names: 宋体 and 楷体_GB2312 map to installed CJK faces.
+// Font by the system's face names: 宋体 and 楷体_GB2312 map to installed CJK faces, so that Chinese is
+// drawn with Chinese shapes; a Latin face keeps its name with the CJK face behind it for Chinese.
 QFont font(const QString &face, int points, bool bold = false, bool italic = false, bool underline = false);
 QString fontFamily(const QString &face);
+
+// The system's colour values: red + 256 * green + 65536 * blue (128 is dark red).
+QColor colour(long value);
+void setTextColour(QWidget *control, const QColor &c);
+void setBackColour(QWidget *control, const QColor &c);
+QColor buttonFaceColour();
+QColor applicationWorkspaceColour();
 
 QString tagOf(const QWidget *control);              // the control's tag ("" when none)
 void setTag(QWidget *control, const QString &tag);
@@ -37,8 +49,11 @@ int tabOrderOf(const QWidget *control);
 
 // Places a control of the window: object name, tag, geometry in layout units, visibility, state.
 void place(Window *window, QWidget *control, const ControlDef &def);
-// Chains the focus through the window's controls by their tab numbers (0 = click focus only).
+// Chains the focus through the window's controls by their tab numbers (0 = click focus only), and
+// groups its radio buttons: those inside one group box exclude each other, and those outside any box.
 void applyTabOrder(Window *window);
+// The named control of a window, or nullptr.
+QWidget *control(const Window *window, const QString &name);
 
 // Single-line edit: `modified` when the text changed and the edit is left (focus out or Enter);
 // `getfocus` when it gains the focus. The limit counts GBK bytes (0 = none).
@@ -50,13 +65,18 @@ public:
     void setLimit(int bytes);
     int limit() const { return m_limit; }
     void setPassword(bool on);
+    bool isPassword() const;
     void selectText(int start, int length);   // start from 1, length in bytes
     QString selectedText() const;
+    int selectedLength() const;               // bytes
+    bool isModified() const { return m_dirty; }
 
 Q_SIGNALS:
     void modified();
     void getfocus();
     void losefocus();
+    // Key-down of the edit itself (the system's user event on it), after the window's key-down.
+    void keydown(int key, unsigned long keyflags);
 
 protected:
     void focusInEvent(QFocusEvent *e) override;
@@ -66,7 +86,6 @@ protected:
 private:
     void checkModified();
     int m_limit = 0;
-    QString m_textAtFocus;
     bool m_dirty = false;
 };
 
@@ -88,8 +107,20 @@ class CommandButton : public QPushButton
     Q_OBJECT
 public:
     explicit CommandButton(QWidget *parent = nullptr);
-    void setDefault(bool on);   // the window's default button
+    void setDefault(bool on);   // the window's default button: Enter presses it unless a button has the focus
     void setCancel(bool on);    // Esc presses it
+    bool isDefaultButton() const { return m_default; }
+    bool isCancelButton() const { return m_cancel; }
+
+Q_SIGNALS:
+    void keydown(int key, unsigned long keyflags);
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+
+private:
+    bool m_default = false;
+    bool m_cancel = false;
 };
 
 class StaticText : public QLabel
@@ -103,7 +134,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *e) override;
 };
 
-// Picture from a system path text (".\image\welcome.jpg"), scaled to the control.
+// Picture from a system path text (".\image\welcome.jpg"; jpg, gif, bmp, png), scaled to the control
+// unless shown in its original size. A file that cannot be read leaves the control empty.
 class Picture : public QLabel
 {
     Q_OBJECT

@@ -16,8 +16,12 @@ struct BoxRequest
     QString text;
     Icon icon = Icon::Information;
     Buttons buttons = Buttons::OK;
-    int defaultButton = 1;
+    int defaultButton = 1;   // 1-based; messageBox() has settled it before a prompter sees it
 };
+
+// Number of buttons a set has, and the Chinese caption of button `n` (1-based).
+int buttonCount(Buttons buttons);
+QString buttonText(Buttons buttons, int n);
 
 // Every box and common dialog passes one prompter: the GUI one shows Qt dialogs with Chinese buttons,
 // tests install a scripted one.
@@ -37,10 +41,22 @@ public:
 Prompter &prompter();
 void setPrompter(Prompter *p);   // nullptr restores the GUI prompter; the caller keeps ownership
 
+// Shows a box and returns the button pressed (1-based). `defaultButton` 0 takes the runtime's default:
+// No for the questions (Yes/No, Yes/No/Cancel), the first button otherwise; an out-of-range default
+// falls back the same way. A box closed without a choice answers No, Cancel or OK as its buttons allow.
 int messageBox(const QString &caption, const QString &text, Icon icon = Icon::Information,
-               Buttons buttons = Buttons::OK, int defaultButton = 1);
+               Buttons buttons = Buttons::OK, int defaultButton = 0);
+int messageBox(const BoxRequest &box);
 
-// Records every box and answers from a script; unanswered questions take their default button.
+// The dialogs of the same seam, passed to the prompter in force.
+int folderDialog(const QString &title, QString &folder);
+int printerSetupDialog(QString &printerName);
+int fileDialog(bool save, const QString &title, QString &path, const QString &filter);
+
+
+// Records every box and answers from a script; unanswered questions take their default button,
+// unanswered dialogs are cancelled (0). It installs itself while it lives and restores the
+// prompter that was in force before it.
 class ScriptedPrompter : public Prompter
 {
 public:
@@ -59,7 +75,13 @@ public:
 
     QList<BoxRequest> boxes;          // every box shown, in order
     QStringList folderTitles;
+    QStringList fileTitles;
+    QStringList printerNames;         // the printer each set-up dialog was opened for
     int printerSetupCalls = 0;
+
+    // The texts of the boxes shown, "caption / text" each: short to compare in tests.
+    QStringList shown() const;
+    void clear();
 
     int messageBox(const BoxRequest &box) override;
     int folderDialog(const QString &title, QString &folder) override;
@@ -67,6 +89,7 @@ public:
     int fileDialog(bool save, const QString &title, QString &path, const QString &filter) override;
 
 private:
+    Prompter *m_previous = nullptr;
     QList<Answer> m_answers;
     QList<QPair<int, QString>> m_folders;
     QList<int> m_printerSetups;

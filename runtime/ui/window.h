@@ -7,6 +7,8 @@
 
 class QTimer;
 class QMdiArea;
+class QMdiSubWindow;
+class QEventLoop;
 
 namespace rt {
 
@@ -32,7 +34,10 @@ public:
     void setTitle(const QString &title);
     QString title() const;
     void setDesignSize(int widthUnits, int heightUnits);  // fixed size in layout units
+    int designWidth() const { return m_designWidth; }
+    int designHeight() const { return m_designHeight; }
     void setResizable(bool on);
+    bool isResizable() const { return m_resizable; }
     void setTitleBar(bool on);                           // false: no caption, no close box
     void setControlMenu(bool on);
     void setMinMaxBoxes(bool minimize, bool maximize);
@@ -43,8 +48,14 @@ public:
     QWidget *canvas() const { return m_canvas; }
     QMdiArea *clientArea() const { return m_clientArea; }  // MDI frames only; nullptr otherwise
 
+    // The window this one was opened in: a sheet's frame, a child's or response window's parent.
+    Window *parentWindow() const { return m_parentWindow; }
+    // A sheet's place in the frame's window list (as opened), 0 for every other window.
+    int menuPosition() const { return m_menuPosition; }
+
     // Position and size in layout units (the system's Move and Resize).
     void move(int xUnits, int yUnits);
+    void resizeUnits(int widthUnits, int heightUnits);
     int xUnits() const;
     int yUnits() const;
     int widthUnits() const;
@@ -52,6 +63,7 @@ public:
 
     // Per-window timer: the timer event every `seconds`; 0 stops it.
     void timerStart(double seconds);
+    double timerInterval() const;
 
     // Events. The default results are the runtime's: 0 for each.
     virtual void create() { }            // make the controls; runs before open
@@ -60,13 +72,16 @@ public:
     virtual void onclose() { }           // the close event
     virtual void timer() { }
     // Key-down of the window, with the Windows virtual-key code. Keys pressed in the window's
-    // controls arrive here first; a handler that synthesises keystrokes (keybd_event) consumes the key.
+    // controls arrive here first; a handler that synthesises keystrokes (keybd_event) consumes the key,
+    // and so does a handler that returns a result other than 0.
     virtual long ue_keydown(int key, unsigned long keyflags) { return 0; }
 
     // Closes the window as the system's Close does: closequery first (1 keeps it open), then the
-    // close event. Returns 1 when the window closed, -1 when it stays.
+    // close event. An MDI frame closes its sheets after its own close query; a sheet that stays open
+    // keeps the frame open. Returns 1 when the window closed, -1 when it stays.
     int closeWindow();
     bool isClosing() const { return m_closing; }
+    bool isClosed() const { return m_closed; }
 
     // The sheet of an MDI frame on top of its client area, or nullptr.
     Window *activeSheet() const;
@@ -82,16 +97,37 @@ protected:
 
 private:
     friend class WindowManager;
+    void applyFlags();
+    void applySize();
+    void finishClose();
+    QWidget *frameWidget() const;   // the widget that moves: the sub-window of a sheet, else this
+
     QString m_className;
     WindowKind m_kind = WindowKind::Main;
     QWidget *m_canvas = nullptr;
     QMdiArea *m_clientArea = nullptr;
+    QMdiSubWindow *m_subWindow = nullptr;
+    QPointer<Window> m_parentWindow;
     QTimer *m_timer = nullptr;
+    QEventLoop *m_loop = nullptr;
+    int m_menuPosition = 0;
+    int m_designWidth = 0;
+    int m_designHeight = 0;
+    bool m_resizable = false;
+    bool m_titleBar = true;
+    bool m_controlMenu = true;
+    bool m_minBox = true;
+    bool m_maxBox = true;
     bool m_closing = false;
     bool m_closed = false;
     bool m_centered = false;
     bool m_maximized = false;
     bool m_placed = false;
+    bool m_layered = false;
+    bool m_hasReturn = false;
+    QString m_returnString;
+    double m_returnDouble = 0;
+    QPointer<QObject> m_returnObject;
 };
 
 // The message object: the parameter a window is opened with, the result a dialog closes with,
@@ -125,20 +161,28 @@ struct OpenRequest
 const QList<OpenRequest> &openRequests();
 void clearOpenRequests();
 
-// Open by class name. Response windows return when they close. 1 on success, -1 when no class
-// is registered under the name or the open event refused (the window is then destroyed).
+// Open by class name. Each open sets the message object's parameters (a plain open clears them) before
+// the window's open event. A response window is modal: the open returns when it closes, its
+// closeWithReturn value then in message(). 1 on success; -1 when no class is registered under the
+// name, the application is ending, a sheet has no MDI frame, or the window closed itself in its open
+// event (it is then destroyed and `opened` is nullptr).
 int open(const QString &className, Window *parent = nullptr, Window **opened = nullptr);
 int openWithParm(const QString &className, const QString &parm, Window *parent = nullptr, Window **opened = nullptr);
+int openWithParm(const QString &className, double parm, Window *parent = nullptr, Window **opened = nullptr);
 int openWithParm(const QString &className, QObject *parm, Window *parent = nullptr, Window **opened = nullptr);
 int openSheet(const QString &className, Window *frame, const QString &parm, int position, Arrangement arrangement,
               Window **opened = nullptr);
 int openSheetWithParm(const QString &className, QObject *parm, Window *frame, int position,
                       Arrangement arrangement, Window **opened = nullptr);
 
-// Closes a response window and hands `value` back through message().stringParm.
+// Closes a window as closeWindow does; once it has closed, `value` is what message() holds
+// (stringParm, doubleParm or powerObjectParm) when the open of a response window returns.
+// 1 when the window closed, -1 when it stays open or is not there.
 int closeWithReturn(Window *window, const QString &value);
+int closeWithReturn(Window *window, double value);
+int closeWithReturn(Window *window, QObject *value);
 
-// The open windows of a class, oldest first.
+// The open windows of a class, oldest first; every open window when the name is empty.
 QList<Window *> openWindows(const QString &className = {});
 
 } // namespace rt

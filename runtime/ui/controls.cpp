@@ -1,0 +1,493 @@
+#include "runtime/ui/controls.h"
+
+#include "runtime/files/path.h"
+#include "runtime/text/gbk.h"
+#include "runtime/ui/keyboard.h"
+#include "runtime/ui/units.h"
+#include "runtime/ui/window.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QFocusEvent>
+#include <QFontDatabase>
+#include <QHash>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QValidator>
+
+#include <algorithm>
+
+namespace rt {
+
+namespace {
+
+constexpr char tagProperty[] = "rt_tag";
+constexpr char tabProperty[] = "rt_tab";
+constexpr char radioGroupName[] = "rt_radioGroup";
+
+const QString serifCjk = QStringLiteral("Noto Serif CJK SC");
+const QString sansCjk = QStringLiteral("Noto Sans CJK SC");
+
+QString firstInstalled(const QStringList &candidates)
+{
+    const QStringList installed = QFontDatabase::families();
+    for (const QString &c : candidates) {
+        for (const QString &f : installed) {
+            if (f.compare(c, Qt::CaseInsensitive) == 0)
+                return f;
+        }
+    }
+    return {};
+}
+
+QString resolveFamily(const QString &face)
+{
+    static const QStringList song = {QStringLiteral("宋体"), QStringLiteral("新宋体"), QStringLiteral("宋体_GB2312"),
+                                     QStringLiteral("SimSun"), QStringLiteral("NSimSun")};
+    static const QStringList kai = {QStringLiteral("楷体_GB2312"), QStringLiteral("楷体"), QStringLiteral("KaiTi"),
+                                    QStringLiteral("KaiTi_GB2312")};
+    static const QStringList hei = {QStringLiteral("黑体"), QStringLiteral("SimHei"), QStringLiteral("微软雅黑"),
+                                    QStringLiteral("Microsoft YaHei")};
+    static const QStringList fang = {QStringLiteral("仿宋_GB2312"), QStringLiteral("仿宋"), QStringLiteral("FangSong")};
+    auto is = [&face](const QStringList &names) {
+        return std::any_of(names.begin(), names.end(),
+                           [&face](const QString &n) { return n.compare(face, Qt::CaseInsensitive) == 0; });
+    };
+    QString found;
+    if (is(song) || is(fang))
+        found = firstInstalled({serifCjk, sansCjk});
+    else if (is(kai))
+        found = firstInstalled({QStringLiteral("AR PL UKai CN"), QStringLiteral("AR PL KaitiM GB"),
+                                QStringLiteral("LXGW WenKai"), QStringLiteral("KaiTi"), QStringLiteral("STKaiti"),
+                                serifCjk, sansCjk});
+    else if (is(hei))
+        found = firstInstalled({sansCjk, serifCjk});
+    else
+        found = firstInstalled({face});
+    return found.isEmpty() ? face : found;
+}
+
+// Character index of a byte position (from 0) in a GBK text, never inside a double-byte character.
+int charIndexOfByte(const QString &text, int bytes)
+{
+    int counted = 0;
+    int i = 0;
+    while (i < text.size() && counted < bytes) {
+        const int step = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const int width = gbk::length(text.mid(i, step));
+        if (counted + width > bytes)
+            break;
+        counted += width;
+        i += step;
+    }
+    return i;
+}
+
+// Refuses an edit that would take the text beyond its limit in GBK bytes.
+class ByteLimitValidator : public QValidator
+{
+public:
+    explicit ByteLimitValidator(SingleLineEdit *edit)
+        : QValidator(edit)
+        , m_edit(edit)
+    {
+    }
+    State validate(QString &input, int &) const override
+    {
+        const int limit = m_edit->limit();
+        return limit > 0 && gbk::length(input) > limit ? Invalid : Acceptable;
+    }
+
+private:
+    SingleLineEdit *m_edit;
+};
+
+void setControlText(QWidget *control, const QString &text)
+{
+    if (qobject_cast<Picture *>(control))
+        return;
+    if (auto *b = qobject_cast<QAbstractButton *>(control))
+        b->setText(text);
+    else if (auto *l = qobject_cast<QLabel *>(control))
+        l->setText(text);
+    else if (auto *e = qobject_cast<QLineEdit *>(control))
+        e->setText(text);
+    else if (auto *g = qobject_cast<QGroupBox *>(control))
+        g->setTitle(text);
+}
+
+} // namespace
+
+QString fontFamily(const QString &face)
+{
+    static QHash<QString, QString> cache;
+    const auto it = cache.constFind(face);
+    if (it != cache.constEnd())
+        return *it;
+    const QString family = resolveFamily(face);
+    cache.insert(face, family);
+    return family;
+}
+
+QFont font(const QString &face, int points, bool bold, bool italic, bool underline)
+{
+    const QString family = fontFamily(face);
+    QFont f(family);
+    QStringList families = {family};
+    // Chinese in a Latin face comes from the Chinese face, not from whatever fontconfig picks first.
+    for (const QString &fallback : {serifCjk, sansCjk}) {
+        if (!families.contains(fallback))
+            families << fallback;
+    }
+    f.setFamilies(families);
+    f.setPointSize(points > 0 ? points : 9);
+    f.setBold(bold);
+    f.setItalic(italic);
+    f.setUnderline(underline);
+    return f;
+}
+
+QColor colour(long value)
+{
+    return QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
+                  static_cast<int>((value >> 16) & 0xFF));
+}
+
+void setTextColour(QWidget *control, const QColor &c)
+{
+    QPalette p = control->palette();
+    p.setColor(QPalette::WindowText, c);
+    p.setColor(QPalette::Text, c);
+    p.setColor(QPalette::ButtonText, c);
+    control->setPalette(p);
+}
+
+void setBackColour(QWidget *control, const QColor &c)
+{
+    QPalette p = control->palette();
+    p.setColor(QPalette::Window, c);
+    p.setColor(QPalette::Base, c);
+    p.setColor(QPalette::Button, c);
+    control->setPalette(p);
+    control->setAutoFillBackground(true);
+}
+
+QColor buttonFaceColour()
+{
+    return QApplication::palette().color(QPalette::Button);
+}
+
+QColor applicationWorkspaceColour()
+{
+    return QApplication::palette().color(QPalette::Dark);
+}
+
+QString tagOf(const QWidget *control)
+{
+    return control ? control->property(tagProperty).toString() : QString();
+}
+
+void setTag(QWidget *control, const QString &tag)
+{
+    if (control)
+        control->setProperty(tagProperty, tag);
+}
+
+int tabOrderOf(const QWidget *control)
+{
+    return control ? control->property(tabProperty).toInt() : 0;
+}
+
+void place(Window *window, QWidget *control, const ControlDef &def)
+{
+    if (window && control->parentWidget() != window->canvas())
+        control->setParent(window->canvas());
+    control->setObjectName(def.name);
+    setTag(control, def.tag);
+    control->setProperty(tabProperty, def.tab);
+    if (def.font)
+        control->setFont(*def.font);
+    setControlText(control, def.text);
+    control->setGeometry(units::toPixels(def.x, def.y, def.width, def.height));
+    // Controls that take the focus take it by Tab only when they have a tab number.
+    if (control->focusPolicy() != Qt::NoFocus)
+        control->setFocusPolicy(def.tab > 0 ? Qt::StrongFocus : Qt::ClickFocus);
+    control->setHidden(!def.visible);
+    control->setEnabled(def.enabled);
+}
+
+QWidget *control(const Window *window, const QString &name)
+{
+    if (!window || name.isEmpty())
+        return nullptr;
+    return window->canvas()->findChild<QWidget *>(name);
+}
+
+void applyTabOrder(Window *window)
+{
+    if (!window)
+        return;
+    QWidget *canvas = window->canvas();
+    QList<QWidget *> chain;
+    for (QWidget *w : canvas->findChildren<QWidget *>()) {
+        if (tabOrderOf(w) > 0 && w->focusPolicy() != Qt::NoFocus)
+            chain << w;
+    }
+    std::stable_sort(chain.begin(), chain.end(),
+                     [](const QWidget *a, const QWidget *b) { return tabOrderOf(a) < tabOrderOf(b); });
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain.at(i - 1), chain.at(i));
+
+    // Radio buttons exclude each other per enclosing group box, as the window shows them.
+    for (QButtonGroup *g : canvas->findChildren<QButtonGroup *>(QString::fromLatin1(radioGroupName)))
+        delete g;
+    const QList<GroupBox *> boxes = canvas->findChildren<GroupBox *>();
+    QHash<GroupBox *, QButtonGroup *> groups;
+    for (RadioButton *r : canvas->findChildren<RadioButton *>()) {
+        GroupBox *inside = nullptr;
+        for (GroupBox *b : boxes) {
+            if (b->parentWidget() == r->parentWidget() && b->geometry().contains(r->geometry())
+                && (!inside || inside->geometry().contains(b->geometry())))
+                inside = b;
+        }
+        QButtonGroup *&g = groups[inside];
+        if (!g) {
+            g = new QButtonGroup(canvas);
+            g->setObjectName(QString::fromLatin1(radioGroupName));
+            g->setExclusive(true);
+        }
+        r->setAutoExclusive(false);
+        g->addButton(r);
+    }
+}
+
+// SingleLineEdit
+
+SingleLineEdit::SingleLineEdit(QWidget *parent)
+    : QLineEdit(parent)
+{
+    setValidator(new ByteLimitValidator(this));
+    connect(this, &QLineEdit::textEdited, this, [this] { m_dirty = true; });
+}
+
+void SingleLineEdit::setLimit(int bytes)
+{
+    m_limit = bytes > 0 ? bytes : 0;
+}
+
+void SingleLineEdit::setPassword(bool on)
+{
+    setEchoMode(on ? QLineEdit::Password : QLineEdit::Normal);
+}
+
+bool SingleLineEdit::isPassword() const
+{
+    return echoMode() == QLineEdit::Password;
+}
+
+void SingleLineEdit::selectText(int start, int length)
+{
+    const QString t = text();
+    const int from = charIndexOfByte(t, std::max(start, 1) - 1);
+    if (length <= 0) {
+        setCursorPosition(from);
+        return;
+    }
+    const int to = charIndexOfByte(t, std::max(start, 1) - 1 + length);
+    setSelection(from, to - from);
+}
+
+QString SingleLineEdit::selectedText() const
+{
+    return QLineEdit::selectedText();
+}
+
+int SingleLineEdit::selectedLength() const
+{
+    return gbk::length(QLineEdit::selectedText());
+}
+
+void SingleLineEdit::checkModified()
+{
+    if (!m_dirty)
+        return;
+    m_dirty = false;
+    Q_EMIT modified();
+}
+
+void SingleLineEdit::focusInEvent(QFocusEvent *e)
+{
+    QLineEdit::focusInEvent(e);
+    Q_EMIT getfocus();
+}
+
+void SingleLineEdit::focusOutEvent(QFocusEvent *e)
+{
+    QLineEdit::focusOutEvent(e);
+    // A box or another application taking the focus for a while is not leaving the edit.
+    if (e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason)
+        checkModified();
+    Q_EMIT losefocus();
+}
+
+void SingleLineEdit::keyPressEvent(QKeyEvent *e)
+{
+    QPointer<SingleLineEdit> self(this);
+    Q_EMIT keydown(virtualKey(e), e->modifiers() & Qt::ShiftModifier ? 1u : 0u);
+    if (!self)
+        return;
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        checkModified();
+        e->ignore();   // Enter belongs to the window (default button)
+        return;
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
+// EditMask
+
+EditMask::EditMask(QWidget *parent)
+    : SingleLineEdit(parent)
+{
+}
+
+void EditMask::setMask(const QString &mask)
+{
+    m_mask = mask;
+    QString qt;
+    for (const QChar c : mask) {
+        if (c == QLatin1Char('#')) {
+            qt += QLatin1Char('0');
+        } else {
+            if (QStringLiteral("AaNnXx90Dd#HhBb><![]{}\\;").contains(c))
+                qt += QLatin1Char('\\');
+            qt += c;
+        }
+    }
+    setInputMask(mask.isEmpty() ? QString() : qt + QStringLiteral("; "));
+}
+
+// CommandButton
+
+CommandButton::CommandButton(QWidget *parent)
+    : QPushButton(parent)
+{
+    setAutoDefault(false);
+}
+
+void CommandButton::setDefault(bool on)
+{
+    m_default = on;
+    QPushButton::setDefault(on);   // drawn as the default button
+}
+
+void CommandButton::setCancel(bool on)
+{
+    m_cancel = on;
+}
+
+void CommandButton::keyPressEvent(QKeyEvent *e)
+{
+    QPointer<CommandButton> self(this);
+    Q_EMIT keydown(virtualKey(e), e->modifiers() & Qt::ShiftModifier ? 1u : 0u);
+    if (self)
+        QPushButton::keyPressEvent(e);
+}
+
+// StaticText
+
+StaticText::StaticText(QWidget *parent)
+    : QLabel(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void StaticText::mouseReleaseEvent(QMouseEvent *e)
+{
+    QLabel::mouseReleaseEvent(e);
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+        Q_EMIT clicked();
+}
+
+// Picture
+
+Picture::Picture(QWidget *parent)
+    : QLabel(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    setAlignment(Qt::AlignCenter);
+}
+
+bool Picture::setPictureName(const QString &systemPath)
+{
+    m_name = systemPath;
+    m_pixmap = QPixmap();
+    if (!systemPath.trimmed().isEmpty()) {
+        QImageReader reader(path(systemPath));
+        reader.setAutoTransform(true);
+        const QImage image = reader.read();
+        if (!image.isNull())
+            m_pixmap = QPixmap::fromImage(image);
+    }
+    render();
+    return !m_pixmap.isNull();
+}
+
+void Picture::setOriginalSize(bool on)
+{
+    m_original = on;
+    if (on && !m_pixmap.isNull())
+        resize(m_pixmap.size());
+    render();
+}
+
+void Picture::render()
+{
+    if (m_pixmap.isNull()) {
+        clear();
+        return;
+    }
+    if (m_original || size().isEmpty())
+        setPixmap(m_pixmap);
+    else
+        setPixmap(m_pixmap.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+}
+
+void Picture::mouseReleaseEvent(QMouseEvent *e)
+{
+    QLabel::mouseReleaseEvent(e);
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+        Q_EMIT clicked();
+}
+
+void Picture::resizeEvent(QResizeEvent *e)
+{
+    QLabel::resizeEvent(e);
+    render();
+}
+
+// The plain kinds
+
+GroupBox::GroupBox(QWidget *parent)
+    : QGroupBox(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+}
+
+RadioButton::RadioButton(QWidget *parent)
+    : QRadioButton(parent)
+{
+}
+
+CheckBox::CheckBox(QWidget *parent)
+    : QCheckBox(parent)
+{
+}
+
+ListBox::ListBox(QWidget *parent)
+    : QListWidget(parent)
+{
+}
+
+} // namespace rt

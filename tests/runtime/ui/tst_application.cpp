@@ -1,0 +1,179 @@
+#include "probewindow.h"
+
+#include "runtime/ui/application.h"
+#include "runtime/ui/messagebox.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QTest>
+
+using namespace rt;
+
+namespace {
+
+QStringList g_log;
+QHash<QString, std::function<void(ProbeWindow *)>> g_setup;
+
+void registerProbe(const QString &name, WindowKind kind)
+{
+    registerWindowClass(name, [name, kind]() -> Window * {
+        auto *w = new ProbeWindow(name, kind);
+        w->log = &g_log;
+        if (const auto setup = g_setup.value(name))
+            setup(w);
+        return w;
+    });
+}
+
+// Ends a loop that would otherwise never end; the test then fails on `fired`.
+struct Watchdog
+{
+    QTimer timer;
+    bool fired = false;
+    Watchdog()
+    {
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            fired = true;
+            endApplication();
+        });
+        timer.start(5000);
+    }
+};
+
+} // namespace
+
+class tst_application : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanup();
+    void endBeforeTheMainLoop();
+    void endFromAHandler();
+    void endInsideAModalWindow();
+    void endWhileABoxIsOpen();
+    void lastWindowEndsTheLoop();
+    void displayEnvironment();
+};
+
+void tst_application::initTestCase()
+{
+    registerProbe(QStringLiteral("w_main"), WindowKind::Main);
+    registerProbe(QStringLiteral("w_dialog"), WindowKind::Response);
+}
+
+void tst_application::cleanup()
+{
+    resetApplication();
+    for (Window *w : openWindows())
+        w->closeWindow();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    g_log.clear();
+    g_setup.clear();
+}
+
+void tst_application::endBeforeTheMainLoop()
+{
+    QCOMPARE(open(QStringLiteral("w_main")), 1);
+    endApplication();
+    endApplication();   // idempotent
+    QVERIFY(isEnding());
+    QVERIFY(openWindows().isEmpty());
+    // Nothing opens any more, and the loop does not run.
+    QCOMPARE(open(QStringLiteral("w_main")), -1);
+    QElapsedTimer t;
+    t.start();
+    QCOMPARE(exec(), 0);
+    QVERIFY(t.elapsed() < 1000);
+    // Windows close without their close query or close event.
+    QCOMPARE(g_log, (QStringList{"w_main:create", "w_main:open"}));
+}
+
+void tst_application::endFromAHandler()
+{
+    g_setup[QStringLiteral("w_main")] = [](ProbeWindow *w) {
+        w->onCloseQuery = [](ProbeWindow *) { return 1L; };   // would keep it open
+        w->onTimer = [](ProbeWindow *) { endApplication(); };
+        w->timerStart(0.01);
+    };
+    QCOMPARE(open(QStringLiteral("w_main")), 1);
+    Watchdog dog;
+    QCOMPARE(exec(), 0);
+    QVERIFY(!dog.fired);
+    QVERIFY(isEnding());
+    QVERIFY(openWindows().isEmpty());
+    QVERIFY(!g_log.contains(QStringLiteral("w_main:closequery")));
+}
+
+void tst_application::endInsideAModalWindow()
+{
+    bool afterModal = false;
+    int openResult = 0;
+    g_setup[QStringLiteral("w_dialog")] = [](ProbeWindow *w) {
+        w->onOpen = [](ProbeWindow *self) { QTimer::singleShot(0, self, [] { endApplication(); }); };
+    };
+    g_setup[QStringLiteral("w_main")] = [&](ProbeWindow *w) {
+        w->onOpen = [&](ProbeWindow *self) {
+            QTimer::singleShot(0, self, [&] {
+                openResult = open(QStringLiteral("w_dialog"));
+                afterModal = true;   // the handler goes on after the modal open returns
+            });
+        };
+    };
+    QCOMPARE(open(QStringLiteral("w_main")), 1);
+    Watchdog dog;
+    QCOMPARE(exec(), 0);
+    QVERIFY(!dog.fired);
+    QVERIFY(afterModal);
+    QCOMPARE(openResult, 1);
+    QVERIFY(openWindows().isEmpty());
+}
+
+void tst_application::endWhileABoxIsOpen()
+{
+    ScriptedPrompter prompter;
+    prompter.answer(1, [](const BoxRequest &) { endApplication(); });
+    int answer = 0;
+    g_setup[QStringLiteral("w_dialog")] = [&](ProbeWindow *w) {
+        w->onOpen = [&](ProbeWindow *self) {
+            QTimer::singleShot(0, self, [&] { answer = messageBox(QStringLiteral("提示信息"), QStringLiteral("结束？")); });
+        };
+    };
+    QCOMPARE(open(QStringLiteral("w_dialog")), 1);   // returns: the end closed it
+    QCOMPARE(answer, 1);
+    QVERIFY(isEnding());
+    QVERIFY(openWindows().isEmpty());
+    QCOMPARE(prompter.shown(), QStringList{QStringLiteral("提示信息 / 结束？")});
+}
+
+void tst_application::lastWindowEndsTheLoop()
+{
+    g_setup[QStringLiteral("w_main")] = [](ProbeWindow *w) {
+        w->onTimer = [](ProbeWindow *self) { self->closeWindow(); };
+        w->timerStart(0.01);
+    };
+    QCOMPARE(open(QStringLiteral("w_main")), 1);
+    QCOMPARE(open(QStringLiteral("w_main")), 1);
+    Watchdog dog;
+    QCOMPARE(exec(), 0);
+    QVERIFY(!dog.fired);
+    QVERIFY(!isEnding());   // closed by their own hands, not ended
+    QVERIFY(openWindows().isEmpty());
+    QCOMPARE(g_log.count(QStringLiteral("w_main:close")), 2);
+}
+
+void tst_application::displayEnvironment()
+{
+    int w = 0, h = 0;
+    QVERIFY(readDisplayEnvironment(&w, &h));
+    QVERIFY(w > 0 && h > 0);
+    setDisplayReader([](int *, int *) { return false; });
+    QVERIFY(!readDisplayEnvironment());
+    setDisplayReader(nullptr);
+    QVERIFY(readDisplayEnvironment());
+}
+
+QTEST_MAIN(tst_application)
+#include "tst_application.moc"
