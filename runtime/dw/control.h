@@ -1,0 +1,213 @@
+#pragma once
+
+#include "definition.h"
+#include "rowstore.h"
+
+#include "runtime/print/displaylist.h"
+
+#include <QAbstractScrollArea>
+#include <QDateTime>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QKeyEvent;
+class QMouseEvent;
+
+namespace rt {
+class Transaction;
+}
+
+namespace rt::dw {
+
+enum class Buffer { Primary, Delete };
+enum class ItemStatus { NotModified = 0, DataModified = 1, New = 2, NewModified = 3 };
+
+// What the import returns below 1; a positive result is the number of rows added.
+namespace import {
+constexpr int TooManyRows = 0, NoDataRow = -1, EmptyFile = -2, BadArgument = -3, BadValue = -4, CannotOpen = -5,
+              CannotClose = -6, ReadError = -7, NotText = -8, Cancelled = -9, WrongShape = -10;
+}
+
+// Where a print goes: the data window hands the rendered pages and its print properties to the installed engine.
+struct PrintRequest
+{
+    QString printerName;
+    int paperSize = 0;
+    int marginLeft = 0, marginRight = 0, marginTop = 0, marginBottom = 0;
+    int orientation = 0;
+    QString documentName;
+};
+using PrintEngine = std::function<int(const rt::print::DisplayList &, const PrintRequest &)>;
+using PrinterLookup = std::function<QString(const QString &chosen)>;   // "" when the machine has none
+void setPrintEngine(PrintEngine engine);
+void setPrinterLookup(PrinterLookup lookup);
+// Height of the printable area of a paper code in vertical layout units, for splitting rows into pages.
+void setPageHeightLookup(std::function<int(int paperSize, int orientation)> lookup);
+
+// The data window control: a definition, its row buffers and a grid or free-form view of them.
+// Rows and columns count from 1, as scripts count them; 0 means "none" where a row or column is asked for.
+class Control : public QAbstractScrollArea
+{
+    Q_OBJECT
+public:
+    explicit Control(QWidget *parent = nullptr);
+    ~Control() override;
+
+    // The layout shown (dataobject); "" or an unknown name leaves the control empty and returns -1.
+    int setDataObject(const QString &name);
+    int setDefinition(const Definition &definition);
+    QString dataObject() const { return m_def.name; }
+    const Definition &definition() const { return m_def; }
+    void setTransObject(rt::Transaction *trans) { m_trans = trans; }
+    rt::Transaction *transObject() const { return m_trans; }
+
+    // Buffers. retrieve() returns the number of rows, -1 when the database refuses (dberror is raised).
+    long retrieve(const QVariantList &arguments = {});
+    int reset();
+    long insertRow(long before);                 // 0 = at the end; returns the new row or -1
+    int deleteRow(long row);                     // 0 = the current row; the row moves to the delete buffer
+    long rowCount() const { return long(m_primary.size()); }
+    long deletedCount() const { return long(m_deleted.size()); }
+    long modifiedCount() const;
+
+    // Items. Columns by name or number (from 1). Wrong row or column: null / -1.
+    QVariant getItem(long row, const QString &column, Buffer buffer = Buffer::Primary, bool original = false) const;
+    QVariant getItem(long row, int column, Buffer buffer = Buffer::Primary, bool original = false) const;
+    QString getItemString(long row, const QString &column, Buffer buffer = Buffer::Primary, bool original = false) const;
+    double getItemNumber(long row, const QString &column, Buffer buffer = Buffer::Primary, bool original = false) const;
+    QDateTime getItemDateTime(long row, const QString &column, Buffer buffer = Buffer::Primary,
+                              bool original = false) const;
+    int setItem(long row, const QString &column, const QVariant &value);
+    int setItem(long row, int column, const QVariant &value);
+    ItemStatus getItemStatus(long row, int column, Buffer buffer = Buffer::Primary) const;   // column 0: the row
+    ItemStatus getItemStatus(long row, const QString &column, Buffer buffer = Buffer::Primary) const;
+    int setItemStatus(long row, int column, Buffer buffer, ItemStatus status);
+    int setItemStatus(long row, const QString &column, Buffer buffer, ItemStatus status);
+    int resetUpdate();
+    // Moves what is being typed into the item; -1 when it does not pass (itemerror / itemchanged refused).
+    int acceptText();
+    // One database transaction: 1 on success, -1 on failure (dberror raised, buffers untouched).
+    int update(bool accept = true, bool resetFlags = true);
+
+    // The text the display shows for an item: code table, format, computed fields.
+    QString displayText(long row, const QString &objectOrColumn) const;
+
+    // Selection and position.
+    int selectRow(long row, bool select);        // row 0: every row
+    bool isSelected(long row) const;
+    long getSelectedRow(long after) const;       // the first selected row after `after`; 0 when none
+    long getRow() const { return m_currentRow; }
+    int setRow(long row);
+    int scrollToRow(long row);
+    int getColumn() const { return m_currentColumn; }
+    QString getColumnName() const;
+    int setColumn(const QString &column);
+    int setColumn(int column);
+    QString getText() const;                     // the text in the edit of the current item
+    int setText(const QString &text);
+    void setRedraw(bool on);
+
+    // Sorting: "col A, col2 D"; an empty or unknown specification refuses (-1) and keeps the previous one.
+    int setSort(const QString &spec);
+    int sort();
+
+    // Properties: "yh_id_t.Border", "Layout.Printer"; "!" for an unknown property, "?" for one with no value.
+    QString describe(const QString &properties) const;
+    // "yh_id_t.Border=5 yh_id.Visible=0", "Layout.Print.Margin.Top    = 96". "" on success, else the error
+    // text; a string with any error changes nothing.
+    QString modify(const QString &assignments);
+
+    // Tab-separated GBK text (file form in valuetext.h).
+    long importFile(const QString &path);
+    int saveAs(const QString &path) const;       // 1 on success, -1 on failure
+    QByteArray exportText() const;
+    int print();
+    rt::print::DisplayList render(int pageHeight = 0) const;
+
+    // Display objects.
+    const Object *object(const QString &name) const;
+    QString objectAt(const QPoint &pos, long *row) const;   // the name under a point of the viewport
+    QRect objectRect(const QString &name, long row) const;  // viewport pixels
+
+    // Events. A hook left empty does what the runtime does by itself.
+    std::function<long(long row, const QString &object)> onClicked;
+    std::function<long(long row, const QString &object)> onDoubleClicked;
+    std::function<long(long row, const QString &column, const QString &data)> onItemChanged;   // 1 refuses
+    std::function<long(long row, const QString &column, const QString &data)> onEditChanged;
+    std::function<long(long row, const QString &column, const QString &data)> onItemError;     // 1: no box
+    std::function<long(long code, const QString &text, const QString &sql, Buffer buffer, long row)> onDbError;
+    std::function<void()> onConstructor;
+    std::function<bool(QKeyEvent *)> onKey;                    // true: handled, the control does nothing more
+    std::function<long(long row, const QString &object)> onRowFocusChanged;
+    std::function<void(QMouseEvent *, long row, const QString &object)> onMousePress;
+    std::function<void(QMouseEvent *, long row, const QString &object)> onMouseRelease;
+    std::function<void(QMouseEvent *, long row, const QString &object)> onMouseMove;
+    void raiseConstructor();
+
+    size_t storageBytes() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+
+private:
+    struct SortKey
+    {
+        int column;
+        bool descending;
+    };
+    struct Editor;
+
+    int columnNumber(const QString &name) const;         // from 1; 0 when unknown
+    const std::vector<quint32> &buffer(Buffer b) const { return b == Buffer::Primary ? m_primary : m_deleted; }
+    bool recordOf(long row, Buffer b, quint32 *rec) const;
+    ItemStatus rowStatus(quint32 rec) const;
+    void storeItem(quint32 rec, int col, const QVariant &value);
+    bool raiseDbError(const QString &sql, Buffer buffer, long row);
+    QString itemText(quint32 rec, int col, const Object *obj, long row) const;
+    QString computeText(const Object &obj, long row) const;
+    bool applyProperty(Definition &def, const QString &path, const QString &value, QString *error) const;
+    QString property(const QString &path) const;
+    QString printerName() const;
+    void rebuildView();
+    void rebuildEditors();
+    void refreshEditors();
+    void updateScrollBars();
+    int rowHeightPx() const;
+    int headerHeightPx() const;
+    int layoutWidthPx() const;
+    void paintBand(QPainter &p, Band band, long row, int top) const;
+    void renderBand(rt::print::DisplayList &list, Band band, long row, int top) const;
+    int editorCommit(Editor &editor);
+    void setCurrent(long row, int column);
+
+    Definition m_def;
+    rt::Transaction *m_trans = nullptr;
+    RowStore m_store;
+    std::vector<quint32> m_primary;
+    std::vector<quint32> m_deleted;
+    long m_currentRow = 0;
+    int m_currentColumn = 0;
+    QString m_sortSpec;
+    std::vector<SortKey> m_sortKeys;
+    QString m_printer;            // the layout's chosen printer; "" = the default
+    bool m_readOnly = false;
+    bool m_redraw = true;
+    std::vector<std::unique_ptr<Editor>> m_editors;
+    bool m_committing = false;
+};
+
+} // namespace rt::dw

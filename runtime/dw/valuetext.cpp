@@ -1,0 +1,189 @@
+#include "valuetext.h"
+
+#include <QLocale>
+#include <cmath>
+#include <cstdio>
+
+namespace rt::dw::ValueText {
+
+namespace {
+
+bool digits(QStringView s, qsizetype pos, int count, int *out)
+{
+    if (pos + count > s.size())
+        return false;
+    int v = 0;
+    for (int i = 0; i < count; ++i) {
+        const QChar c = s[pos + i];
+        if (c < u'0' || c > u'9')
+            return false;
+        v = v * 10 + (c.unicode() - u'0');
+    }
+    *out = v;
+    return true;
+}
+
+} // namespace
+
+bool parseDateTime(QStringView s, qint64 *out)
+{
+    s = s.trimmed();
+    int y, mo, d;
+    if (s.size() < 10 || !digits(s, 0, 4, &y) || s[4] != u'-' || !digits(s, 5, 2, &mo) || s[7] != u'-'
+        || !digits(s, 8, 2, &d))
+        return false;
+    const QDate date(y, mo, d);
+    if (!date.isValid())
+        return false;
+    int h = 0, mi = 0, sec = 0, ms = 0;
+    qsizetype p = 10;
+    if (p < s.size()) {
+        if (s[p] != u' ' && s[p] != u'T')
+            return false;
+        while (p < s.size() && (s[p] == u' ' || s[p] == u'T'))
+            ++p;
+        if (!digits(s, p, 2, &h) || p + 2 >= s.size() || s[p + 2] != u':' || !digits(s, p + 3, 2, &mi))
+            return false;
+        p += 5;
+        if (p < s.size()) {
+            if (s[p] != u':' || !digits(s, p + 1, 2, &sec))
+                return false;
+            p += 3;
+            if (p < s.size()) {
+                if (s[p] != u'.' || p + 1 >= s.size())
+                    return false;
+                ++p;
+                // Fractions beyond milliseconds are cut, as a timestamp(3) column keeps them.
+                int scale = 100;
+                for (; p < s.size(); ++p) {
+                    const QChar c = s[p];
+                    if (c < u'0' || c > u'9')
+                        return false;
+                    ms += (c.unicode() - u'0') * scale;
+                    scale /= 10;
+                }
+            }
+        }
+        if (h > 23 || mi > 59 || sec > 59)
+            return false;
+    }
+    *out = dayMillis(date, ((h * 60 + mi) * 60 + sec) * 1000 + ms);
+    return true;
+}
+
+void appendDateTime(QByteArray &out, qint64 v)
+{
+    qint64 days = v / 86400000;
+    qint64 ms = v % 86400000;
+    if (ms < 0) {
+        ms += 86400000;
+        --days;
+    }
+    int y, mo, d;
+    QDate::fromJulianDay(days + EpochJulianDay).getDate(&y, &mo, &d);
+    const int msec = int(ms % 1000);
+    const int s = int(ms / 1000);
+    char buf[40];
+    int n = msec ? std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", y, mo, d, s / 3600,
+                                 s / 60 % 60, s % 60, msec)
+                 : std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", y, mo, d, s / 3600, s / 60 % 60,
+                                 s % 60);
+    out.append(buf, n);
+}
+
+QString formatDateTime(qint64 v)
+{
+    QByteArray b;
+    appendDateTime(b, v);
+    return QString::fromLatin1(b);
+}
+
+double parseNumber(QStringView text, bool *ok)
+{
+    const QStringView t = text.trimmed();
+    bool good = false;
+    const double d = t.isEmpty() ? 0 : QLocale::c().toDouble(t, &good);
+    *ok = good && std::isfinite(d);
+    return d;
+}
+
+qint64 parseLong(QStringView text, bool *ok)
+{
+    const QStringView t = text.trimmed();
+    bool good = false;
+    const qint64 v = t.isEmpty() ? 0 : QLocale::c().toLongLong(t, &good);
+    *ok = good;
+    return v;
+}
+
+QString formatNumber(double v)
+{
+    if (v == std::floor(v) && std::fabs(v) < 1e15)
+        return QString::number(qint64(v));
+    return QString::number(v, 'g', QLocale::FloatingPointShortest);
+}
+
+QString escape(const QString &text)
+{
+    if (text.isNull())
+        return QStringLiteral("\\N");
+    qsizetype i = 0;
+    for (; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\\' || c == u'\t' || c == u'\n' || c == u'\r')
+            break;
+    }
+    if (i == text.size())
+        return text;
+    QString out = text.left(i);
+    out.reserve(text.size() + 8);
+    for (; i < text.size(); ++i) {
+        const QChar c = text[i];
+        switch (c.unicode()) {
+        case u'\\': out += QLatin1String("\\\\"); break;
+        case u'\t': out += QLatin1String("\\t"); break;
+        case u'\n': out += QLatin1String("\\n"); break;
+        case u'\r': out += QLatin1String("\\r"); break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+bool unescape(QStringView field, QString *out, bool *isNull)
+{
+    *isNull = false;
+    if (field == u"\\N") {
+        *isNull = true;
+        *out = QString();
+        return true;
+    }
+    if (!field.contains(u'\\')) {
+        *out = field.toString();
+        if (out->isNull())
+            *out = QLatin1String("");
+        return true;
+    }
+    QString r;
+    r.reserve(field.size());
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        const QChar c = field[i];
+        if (c != u'\\') {
+            r += c;
+            continue;
+        }
+        if (++i >= field.size())
+            return false;
+        switch (field[i].unicode()) {
+        case u'\\': r += u'\\'; break;
+        case u't': r += u'\t'; break;
+        case u'n': r += u'\n'; break;
+        case u'r': r += u'\r'; break;
+        default: return false;
+        }
+    }
+    *out = r;
+    return true;
+}
+
+} // namespace rt::dw::ValueText

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringView>
+
+namespace rt::dw {
+
+// Text forms of stored values: the tab-separated files and the display of a date-time or a number.
+//
+// The file form of one value (import reads exactly what export writes):
+//   - a null value of any type is "\N";
+//   - a text is written as it is, except  \ -> "\\",  tab -> "\t",  line feed -> "\n",  carriage return -> "\r";
+//     no other backslash sequence is valid;
+//   - a whole number in decimal digits, a number in the shortest form that reads back to the same double;
+//   - a date-time as "yyyy-MM-dd HH:mm:ss", followed by ".zzz" when it has milliseconds.
+// Fields are separated by one tab and rows end with a line feed; the file is GBK text.
+namespace ValueText {
+
+constexpr qint64 EpochJulianDay = 2440588;   // 1970-01-01
+
+inline qint64 dayMillis(const QDate &d, int msOfDay)
+{
+    return (d.toJulianDay() - EpochJulianDay) * 86400000 + msOfDay;
+}
+
+// "yyyy-MM-dd", then optionally " HH:mm[:ss[.f…]]" ('T' or blanks between); false when it is none of these.
+bool parseDateTime(QStringView text, qint64 *out);
+QString formatDateTime(qint64 v);
+void appendDateTime(QByteArray &out, qint64 v);
+
+double parseNumber(QStringView text, bool *ok);   // blanks around are allowed
+qint64 parseLong(QStringView text, bool *ok);
+QString formatNumber(double v);
+
+QString escape(const QString &text);
+// false on a backslash sequence that escape() never writes
+bool unescape(QStringView field, QString *out, bool *isNull);
+
+} // namespace ValueText
+
+} // namespace rt::dw
