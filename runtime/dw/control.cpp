@@ -4,6 +4,7 @@
 #include "statementtext.h"
 #include "valuetext.h"
 
+#include "runtime/sql/dialect.h"
 #include "runtime/sql/transaction.h"
 #include "runtime/text/gbk.h"
 #include "runtime/ui/messagebox.h"
@@ -165,7 +166,7 @@ long Control::retrieve(const QVariantList &arguments)
     bool ok = q.prepare(sql);
     if (ok) {
         for (const QVariant &v : bound)
-            q.addBindValue(toBound(v));
+            q.addBindValue(m_trans->dialect().toDb(v));
         ok = q.exec();
     }
     if (!ok) {

@@ -254,7 +254,6 @@ QString Control::displayText(long row, const QString &name) const
 
 void Control::paintBand(QPainter &p, Band band, long row, int top) const
 {
-    const int height = rt::units::toPixelsY(bandHeight(m_def, band));
     const int dx = -horizontalScrollBar()->value();
     for (int i = 0; i < m_def.objects.size(); ++i) {
         const Object &o = m_def.objects[i];

@@ -1,0 +1,296 @@
+#include "fixtures.h"
+
+#include "runtime/dw/control.h"
+#include "runtime/text/gbk.h"
+
+#include <QRandomGenerator>
+#include <QtTest>
+
+using namespace rt::dw;
+
+class tst_dwtext : public QObject
+{
+    Q_OBJECT
+
+private:
+    static void fill(Control &dw, const QList<QStringList> &rows)
+    {
+        for (const QStringList &values : rows) {
+            const long r = dw.insertRow(0);
+            for (int c = 0; c < values.size(); ++c)
+                dw.setItem(r, c + 1, values[c].isNull() ? QVariant() : QVariant(values[c]));
+        }
+    }
+    static QStringList column(const Control &dw, const QString &name)
+    {
+        QStringList out;
+        for (long r = 1; r <= dw.rowCount(); ++r)
+            out << dw.getItemString(r, name);
+        return out;
+    }
+    static QString writeFile(QTemporaryDir &dir, const QByteArray &bytes)
+    {
+        static int n = 0;
+        const QString path = dir.filePath(QStringLiteral("f%1.txt").arg(++n));
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        return path;
+    }
+
+private Q_SLOTS:
+    void sortIsStableByGbkBytes_data()
+    {
+        QTest::addColumn<QString>("spec");
+        QTest::addColumn<QStringList>("ids");
+        // 啊 (B0A1) sorts before 一 (D2BB) in GBK although U+554A follows U+4E00; "b" before both.
+        QTest::newRow("text ascending") << "yh_mc A" << QStringList{"n", "e", "b", "d", "a", "c"};
+        QTest::newRow("text descending") << "yh_mc D" << QStringList{"a", "c", "b", "d", "e", "n"};
+        QTest::newRow("number then text") << "fpsyzs D, yh_mc A" << QStringList{"e", "d", "b", "a", "c", "n"};
+        QTest::newRow("code column by code") << "yh_lx A" << QStringList{"n", "a", "b", "d", "c", "e"};
+        QTest::newRow("column number") << "#2 A" << QStringList{"n", "e", "b", "d", "a", "c"};
+    }
+    void sortIsStableByGbkBytes()
+    {
+        QFETCH(QString, spec);
+        QFETCH(QStringList, ids);
+        Control dw;
+        dw.setDefinition(fixtures::users());
+        fill(dw, {{"a", "一", "", "1", "1", "5"},
+                  {"b", "啊", "", "1", "1", "5"},
+                  {"c", "一", "", "2", "1", "5"},
+                  {"d", "啊", "", "1", "1", "7"},
+                  {"e", "b", "", "2", "1", "9"},
+                  {"n", QString(), "", QString(), "1", "1"}});
+        QCOMPARE(dw.setSort(spec), 1);
+        QCOMPARE(dw.sort(), 1);
+        QCOMPARE(column(dw, "yh_id"), ids);
+        QCOMPARE(dw.displayText(1, "compute_serial"), QStringLiteral("1"));
+    }
+
+    void refusedSortSpecificationSortsNothing()
+    {
+        Control dw;
+        dw.setDefinition(fixtures::users());
+        fill(dw, {{"b"}, {"a"}, {"c"}});
+        QCOMPARE(dw.setSort("yh_id A"), 1);
+        dw.sort();
+        dw.insertRow(1);
+        dw.setItem(1, "yh_id", "z");
+        QCOMPARE(dw.setSort("t_ser A"), -1);   // the serial header names no column
+        QCOMPARE(dw.sort(), 1);
+        QCOMPARE(column(dw, "yh_id"), (QStringList{"z", "a", "b", "c"}));
+        QCOMPARE(dw.setSort("yh_id X"), -1);
+        QCOMPARE(dw.setSort(""), -1);
+    }
+
+    void selectionTravelsWithRows()
+    {
+        Control dw;
+        dw.setDefinition(fixtures::users());
+        fill(dw, {{"d"}, {"b"}, {"a"}, {"c"}});
+        dw.selectRow(1, true);   // d
+        dw.selectRow(3, true);   // a
+        dw.setSort("yh_id A");
+        dw.sort();
+        QCOMPARE(column(dw, "yh_id"), (QStringList{"a", "b", "c", "d"}));
+        QVERIFY(dw.isSelected(1));
+        QVERIFY(!dw.isSelected(2));
+        QVERIFY(!dw.isSelected(3));
+        QVERIFY(dw.isSelected(4));
+        QCOMPARE(dw.getSelectedRow(0), 1L);
+        QCOMPARE(dw.getSelectedRow(1), 4L);
+        QCOMPARE(dw.getSelectedRow(4), 0L);
+        dw.selectRow(0, false);
+        QCOMPARE(dw.getSelectedRow(0), 0L);
+        dw.selectRow(0, true);
+        QCOMPARE(dw.getSelectedRow(3), 4L);
+        QCOMPARE(dw.selectRow(5, true), -1);
+    }
+
+    void describeAndModify()
+    {
+        Control dw;
+        dw.setDefinition(fixtures::users());
+        QCOMPARE(dw.describe("yh_id_t.Border"), QStringLiteral("6"));
+        QCOMPARE(dw.modify("yh_id_t.Border=5"), QString());
+        QCOMPARE(dw.describe("yh_id_t.Border yh_kl.Visible"), QStringLiteral("5\n0"));
+        QCOMPARE(dw.modify("Layout.Print.Margin.Top    = 120"), QString());
+        QCOMPARE(dw.modify("Layout.Print.Paper.Size    = 12"), QString());
+        QCOMPARE(dw.describe("Layout.Print.Margin.Top Layout.Print.Paper.Size"), QStringLiteral("120\n12"));
+        QCOMPARE(dw.modify("Layout.Print.Margin.Left   = -5"), QString());
+        QCOMPARE(dw.describe("Layout.Print.Margin.Left"), QStringLiteral("-5"));
+        QCOMPARE(dw.describe("nosuch.Border"), QStringLiteral("!"));
+        QCOMPARE(dw.describe("yh_id_t.NoSuch"), QStringLiteral("!"));
+        QCOMPARE(dw.describe("yh_id_t.Type yh_id.Type compute_serial.Type"),
+                 QStringLiteral("text\ncolumn\ncompute"));
+    }
+
+    void modifyErrorsChangeNothing_data()
+    {
+        QTest::addColumn<QString>("assignments");
+        QTest::newRow("unknown object after a good one") << "yh_id_t.Border=5 nosuch.Border=1";
+        QTest::newRow("unknown property") << "yh_id_t.Border=5 yh_id_t.Nonsense=1";
+        QTest::newRow("border out of range") << "yh_id_t.Border=7";
+        QTest::newRow("margin beyond 16 bits") << "yh_id_t.Border=5 Layout.Print.Margin.Top = 99999";
+        QTest::newRow("margin not a number") << "Layout.Print.Margin.Top = abc yh_id_t.Border=5";
+        QTest::newRow("missing equals") << "yh_id_t.Border 5";
+        QTest::newRow("missing value") << "yh_id_t.Border=";
+        QTest::newRow("open quote") << "yh_id_t.Tag='abc yh_id_t.Border=5";
+        QTest::newRow("empty") << "   ";
+        QTest::newRow("visible not a flag") << "yh_id_t.Border=5 yh_kl.Visible=maybe";
+    }
+    void modifyErrorsChangeNothing()
+    {
+        QFETCH(QString, assignments);
+        Control dw;
+        dw.setDefinition(fixtures::users());
+        const QString before = dw.describe("yh_id_t.Border yh_kl.Visible yh_id_t.Tag Layout.Print.Margin.Top");
+        QVERIFY(!dw.modify(assignments).isEmpty());
+        QCOMPARE(dw.describe("yh_id_t.Border yh_kl.Visible yh_id_t.Tag Layout.Print.Margin.Top"), before);
+    }
+
+    void printerProperty()
+    {
+        Control dw;
+        dw.setDefinition(fixtures::users());
+        setPrinterLookup([](const QString &chosen) { return chosen.isEmpty() ? QStringLiteral("默认") : chosen; });
+        QCOMPARE(dw.describe("Layout.Printer"), QStringLiteral("默认"));
+        QCOMPARE(dw.modify("Layout.Printer='PDF 打印机'"), QString());
+        QCOMPARE(dw.describe("Layout.Printer"), QStringLiteral("PDF 打印机"));
+        setPrinterLookup([](const QString &) { return QString(); });
+        QCOMPARE(dw.describe("Layout.Printer"), QString());
+        setPrinterLookup({});
+    }
+
+    void importRefusals_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("kind");     // 0 file content, 1 empty path, 2 missing file, 3 a folder
+        QTest::addColumn<long>("code");
+        const QByteArray good = "2026-01-02 03:04:05\t1\tu\t1\t01\tp\tt\tok\n";
+        QTest::newRow("empty path") << QByteArray() << 1 << long(import::BadArgument);
+        QTest::newRow("missing file") << QByteArray() << 2 << long(import::CannotOpen);
+        QTest::newRow("a folder") << QByteArray() << 3 << long(import::CannotOpen);
+        QTest::newRow("empty file") << QByteArray() << 0 << long(import::EmptyFile);
+        QTest::newRow("no data line") << QByteArray("\n\r\n\n") << 0 << long(import::NoDataRow);
+        QTest::newRow("too few fields") << good + "2026-01-02 03:04:05\t1\tu\n" << 0 << long(import::WrongShape);
+        QTest::newRow("too many fields") << good + good.chopped(1) + "\textra\n" << 0 << long(import::WrongShape);
+        QTest::newRow("number does not convert") << good + "2026-01-02 03:04:05\tx1\tu\t1\t01\tp\tt\tok\n" << 0
+                                                 << long(import::BadValue);
+        QTest::newRow("date does not convert") << good + "2026-02-30 03:04:05\t1\tu\t1\t01\tp\tt\tok\n" << 0
+                                               << long(import::BadValue);
+        QTest::newRow("text too wide") << good + "2026-01-02 03:04:05\t1\t" + rt::gbk::encode(QString(11, u'中'))
+                                              + "\t1\t01\tp\tt\tok\n"
+                                       << 0 << long(import::BadValue);
+        QTest::newRow("unknown escape") << good + "2026-01-02 03:04:05\t1\tu\\x\t1\t01\tp\tt\tok\n" << 0
+                                        << long(import::BadValue);
+        QTest::newRow("not GBK") << good + "2026-01-02 03:04:05\t1\t\xff\xff\t1\t01\tp\tt\tok\n" << 0
+                                 << long(import::NotText);
+        QTest::newRow("binary") << QByteArray("\x00\x01\x02", 3) << 0 << long(import::NotText);
+    }
+    void importRefusals()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, kind);
+        QFETCH(long, code);
+        QTemporaryDir dir;
+        Control dw;
+        dw.setDefinition(fixtures::log());
+        fill(dw, {{"2025-05-05 05:05:05", "9", "keep"}});
+        QString path;
+        switch (kind) {
+        case 0: path = writeFile(dir, content); break;
+        case 1: path = "  "; break;
+        case 2: path = dir.filePath("系统日志.txt"); break;
+        case 3: path = dir.path(); break;
+        }
+        QCOMPARE(dw.importFile(path), code);
+        // All or nothing: the good first line was not added either.
+        QCOMPARE(dw.rowCount(), 1L);
+        QCOMPARE(dw.getItemString(1, "yh_id"), QStringLiteral("keep"));
+    }
+
+    void importAddsNewUnchangedRows()
+    {
+        QTemporaryDir dir;
+        Control dw;
+        dw.setDefinition(fixtures::log());
+        fill(dw, {{"2025-05-05 05:05:05", "9", "first"}});
+        dw.resetUpdate();
+        const QString path = writeFile(dir, rt::gbk::encode("2026-01-02 03:04:05\t1\t用户\t1\t01\t页面\t表\t结果\r\n"
+                                                            "2026-01-02 03:04:06\t2\t\\N\t2\t02\t\t\t\\t\\n\\\\"));
+        QCOMPARE(dw.importFile(path), 2L);
+        QCOMPARE(dw.rowCount(), 3L);
+        QCOMPARE(dw.getItemString(2, "yh_id"), QStringLiteral("用户"));
+        QCOMPARE(dw.getItemString(2, "cz_jg"), QStringLiteral("结果"));
+        QVERIFY(dw.getItemString(3, "yh_id").isNull());
+        QVERIFY(!dw.getItemString(3, "cz_ym").isNull());
+        QCOMPARE(dw.getItemString(3, "cz_jg"), QStringLiteral("\t\n\\"));
+        QCOMPARE(dw.getItemStatus(2, 0), ItemStatus::New);
+        QCOMPARE(dw.getItemStatus(3, 0), ItemStatus::New);
+        QCOMPARE(dw.modifiedCount(), 0L);
+    }
+
+    void roundTripOfTenThousandRows()
+    {
+        QTemporaryDir dir;
+        Control out;
+        out.setDefinition(fixtures::log());
+        QRandomGenerator rng(20261231);
+        const QStringList pieces = {"中文", "\t", "\n", "\r", "\\", "\\N", "a", " ", "！", "\\t", "'", "\""};
+        auto randomText = [&](int maxBytes) {
+            QString s;
+            const int n = int(rng.bounded(6));
+            for (int i = 0; i < n; ++i) {
+                const QString next = s + pieces[rng.bounded(int(pieces.size()))];
+                if (rt::gbk::length(next) > maxBytes)
+                    break;
+                s = next;
+            }
+            return s;
+        };
+        for (int i = 0; i < 10000; ++i) {
+            const long r = out.insertRow(0);
+            out.setItem(r, "rz_sj", QDateTime(QDate(2020, 1, 1).addDays(i % 900),
+                                              QTime::fromMSecsSinceStartOfDay(int(rng.bounded(86400000)))));
+            out.setItem(r, "rz_jsq", i % 7 == 0 ? QVariant() : QVariant(double(i) / 8.0 - 300.0));
+            out.setItem(r, "yh_id", i % 11 == 0 ? QVariant() : QVariant(randomText(20)));
+            out.setItem(r, "yh_lx", i % 2 ? "1" : "2");
+            out.setItem(r, "cz_lx", QStringLiteral("0%1").arg(i % 10));
+            out.setItem(r, "cz_ym", randomText(50));
+            out.setItem(r, "cz_bm", i % 13 == 0 ? QString("") : randomText(40));
+            out.setItem(r, "cz_jg", randomText(100));
+        }
+        const QString path = dir.filePath("系统日志.txt");
+        QCOMPARE(out.saveAs(path), 1);
+        Control in;
+        in.setDefinition(fixtures::log());
+        QCOMPARE(in.importFile(path), 10000L);
+        for (long r = 1; r <= 10000; ++r)
+            for (int c = 1; c <= 8; ++c) {
+                const QVariant a = out.getItem(r, c), b = in.getItem(r, c);
+                if (a != b || a.isNull() != b.isNull())
+                    QFAIL(qPrintable(QStringLiteral("row %1 column %2: %3 / %4").arg(r).arg(c).arg(a.toString(),
+                                                                                           b.toString())));
+            }
+        // And the file written from what was read is the file that was read.
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(in.exportText(), f.readAll());
+    }
+
+    void exportRefusesTextsGbkCannotHold()
+    {
+        QTemporaryDir dir;
+        Control dw;
+        dw.setDefinition(fixtures::log());
+        fill(dw, {{"2025-05-05 05:05:05", "1", QStringLiteral("\U0001F600")}});
+        QCOMPARE(dw.saveAs(dir.filePath("x.txt")), -1);
+        QVERIFY(!QFile::exists(dir.filePath("x.txt")));
+        QCOMPARE(dw.saveAs(""), -1);
+    }
+};
+
+QTEST_MAIN(tst_dwtext)
+#include "tst_dwtext.moc"
