@@ -237,7 +237,7 @@ bool WindowManager::eventFilter(QObject *watched, QEvent *event)
         return false;
     // A key travels up the parents while nobody takes it: only its first receiver counts.
     if (event == m_lastKey && m_lastReceiver) {
-        for (QObject *o = m_lastReceiver; o; o = o->parent()) {
+        for (QObject *o = m_lastReceiver->parent(); o; o = o->parent()) {
             if (o == watched)
                 return false;
         }

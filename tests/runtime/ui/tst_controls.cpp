@@ -1,0 +1,358 @@
+#include "runtime/files/path.h"
+#include "runtime/ui/controls.h"
+#include "runtime/ui/units.h"
+#include "runtime/ui/window.h"
+#include "support/typing.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace rt;
+
+namespace {
+
+class Form : public Window
+{
+    Q_OBJECT
+public:
+    Form()
+        : Window(QStringLiteral("w_form"))
+    {
+        setDesignSize(2000, 1200);
+    }
+};
+
+const QByteArray tinyGif = QByteArray::fromHex("47494638396101000100800000ffffff00000021f90401000000002c00000000010001000002024401003b");
+
+} // namespace
+
+class tst_controls : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void fonts_data();
+    void fonts();
+    void colours();
+    void placeFromItsRow();
+    void fontOfTheRow();
+    void tabOrderByNumbers();
+    void radioButtonsGroupedByBox();
+    void limitCountsGbkBytes_data();
+    void limitCountsGbkBytes();
+    void modifiedWhenLeftChanged();
+    void selectTextByBytes_data();
+    void selectTextByBytes();
+    void password();
+    void editMask();
+    void pictures_data();
+    void pictures();
+    void missingPicture();
+    void clickedTextAndPicture();
+
+private:
+    Form *m_form = nullptr;
+};
+
+void tst_controls::init()
+{
+    m_form = new Form;
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_form));
+}
+
+void tst_controls::cleanup()
+{
+    delete m_form;
+    m_form = nullptr;
+}
+
+void tst_controls::fonts_data()
+{
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<QStringList>("families");   // the first installed of these is expected
+    QTest::newRow("宋体") << "宋体" << QStringList{"Noto Serif CJK SC"};
+    QTest::newRow("楷体_GB2312") << "楷体_GB2312"
+                               << QStringList{"AR PL UKai CN", "AR PL KaitiM GB", "LXGW WenKai", "KaiTi", "STKaiti",
+                                              "Noto Serif CJK SC"};
+    QTest::newRow("黑体") << "黑体" << QStringList{"Noto Sans CJK SC"};
+}
+
+void tst_controls::fonts()
+{
+    QFETCH(QString, face);
+    QFETCH(QStringList, families);
+    QString expected;
+    const QStringList installed = QFontDatabase::families();
+    for (const QString &f : families) {
+        if (installed.contains(f)) {
+            expected = f;
+            break;
+        }
+    }
+    QVERIFY2(!expected.isEmpty(), "no CJK face installed");
+    QCOMPARE(fontFamily(face), expected);
+    const QFont f = font(face, 14, true);
+    QCOMPARE(QFontInfo(f).family(), expected);   // the face really used, not a substitute
+    QCOMPARE(f.pointSize(), 14);
+    QVERIFY(f.bold());
+    // Chinese text has glyphs in it, not boxes.
+    QVERIFY(QFontMetrics(f).inFont(QChar(0x6B22)));   // 欢
+}
+
+void tst_controls::colours()
+{
+    QCOMPARE(colour(128), QColor(128, 0, 0));
+    QCOMPARE(colour(0xFF0000), QColor(0, 0, 255));
+    QCOMPARE(colour(0x00FF00), QColor(0, 255, 0));
+    // A Latin face keeps the Chinese face behind it for Chinese text.
+    QVERIFY(font(QStringLiteral("Arial"), 9).families().contains(QStringLiteral("Noto Serif CJK SC")));
+}
+
+void tst_controls::placeFromItsRow()
+{
+    auto *b = make<CommandButton>(m_form, {"cb_ok", "确定[&O]", "进入系统！", 1170, 888, 293, 100, 70});
+    auto *t = make<StaticText>(m_form, {"st_newpwd1", "请输入新口令：", "", 887, 432, 489, 72, 0, false});
+    auto *e = make<SingleLineEdit>(m_form, {"sle_userid", "", "请输入用户ID！", 1125, 516, 549, 80, 0, true, false});
+    QCOMPARE(b->parentWidget(), m_form->canvas());
+    QCOMPARE(b->objectName(), QStringLiteral("cb_ok"));
+    QCOMPARE(b->text(), QStringLiteral("确定[&O]"));
+    QCOMPARE(tagOf(b), QStringLiteral("进入系统！"));
+    QCOMPARE(tabOrderOf(b), 70);
+    QCOMPARE(b->geometry(), units::toPixels(1170, 888, 293, 100));
+    QCOMPARE(b->focusPolicy(), Qt::StrongFocus);
+    QVERIFY(t->isHidden());
+    QCOMPARE(t->text(), QStringLiteral("请输入新口令："));
+    QVERIFY(!e->isEnabled());
+    QCOMPARE(e->focusPolicy(), Qt::ClickFocus);   // tab 0: Tab passes it by
+    QCOMPARE(control(m_form, QStringLiteral("sle_userid")), e);
+    QCOMPARE(control(m_form, QStringLiteral("nothing")), nullptr);
+}
+
+void tst_controls::fontOfTheRow()
+{
+    ControlDef row{"st_1", "欢迎进入", "", 1102, 104, 457, 72};
+    row.font = font(QStringLiteral("楷体_GB2312"), 14, true);
+    auto *t = make<StaticText>(m_form, row);
+    QCOMPARE(t->font().pointSize(), 14);
+    QVERIFY(t->font().bold());
+}
+
+void tst_controls::tabOrderByNumbers()
+{
+    auto *c = make<SingleLineEdit>(m_form, {"c", "", "", 0, 300, 300, 80, 30});
+    auto *skipped = make<SingleLineEdit>(m_form, {"skipped", "", "", 0, 400, 300, 80, 0});
+    auto *hidden = make<SingleLineEdit>(m_form, {"hidden", "", "", 0, 500, 300, 80, 25, false});
+    auto *a = make<SingleLineEdit>(m_form, {"a", "", "", 0, 100, 300, 80, 10});
+    auto *b = make<CommandButton>(m_form, {"b", "b", "", 0, 200, 300, 80, 20});
+    make<GroupBox>(m_form, {"gb", "", "", 0, 0, 600, 600, 5});
+    applyTabOrder(m_form);
+    a->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), a);
+    const QList<QWidget *> expected = {b, c, a};
+    for (QWidget *next : expected) {
+        typing::press(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next);
+    }
+    typing::press(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), c);
+    Q_UNUSED(skipped);
+    Q_UNUSED(hidden);
+}
+
+void tst_controls::radioButtonsGroupedByBox()
+{
+    make<GroupBox>(m_form, {"gb_align", "", "", 0, 0, 800, 600});
+    make<GroupBox>(m_form, {"gb_type", "", "", 1000, 0, 800, 600});
+    auto *left = make<RadioButton>(m_form, {"rb_left", "左", "", 50, 100, 300, 80, 10});
+    auto *top = make<RadioButton>(m_form, {"rb_top", "上", "", 50, 300, 300, 80, 20});
+    auto *all = make<RadioButton>(m_form, {"rb_all", "全部", "", 1050, 100, 300, 80, 30});
+    auto *admin = make<RadioButton>(m_form, {"rb_admin", "管理员", "", 1050, 300, 300, 80, 40});
+    applyTabOrder(m_form);
+    applyTabOrder(m_form);   // twice: still one group per box
+    left->setChecked(true);
+    all->setChecked(true);
+    top->setChecked(true);
+    QVERIFY(!left->isChecked());
+    QVERIFY(all->isChecked());
+    admin->setChecked(true);
+    QVERIFY(!all->isChecked());
+    QVERIFY(top->isChecked());
+}
+
+void tst_controls::limitCountsGbkBytes_data()
+{
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("ascii") << 4 << "abcdef" << "abcd";
+    QTest::newRow("chinese") << 4 << "口令好" << "口令";
+    QTest::newRow("half a character left") << 3 << "a口令" << "a口";
+    QTest::newRow("mixed, no room") << 3 << "ab口" << "ab";
+    QTest::newRow("no limit") << 0 << "用户名和用户口令" << "用户名和用户口令";
+}
+
+void tst_controls::limitCountsGbkBytes()
+{
+    QFETCH(int, limit);
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    auto *e = make<SingleLineEdit>(m_form, {"sle_userid", "", "", 0, 0, 500, 80, 10});
+    e->setLimit(limit);
+    e->setFocus();
+    typing::type(e, typed);
+    QCOMPARE(e->text(), kept);
+}
+
+void tst_controls::modifiedWhenLeftChanged()
+{
+    auto *e = make<SingleLineEdit>(m_form, {"sle_userid", "", "", 0, 0, 500, 80, 10});
+    auto *other = make<CommandButton>(m_form, {"cb_ok", "", "", 0, 200, 500, 80, 20});
+    int modified = 0, got = 0, lost = 0;
+    connect(e, &SingleLineEdit::modified, this, [&] { ++modified; });
+    connect(e, &SingleLineEdit::getfocus, this, [&] { ++got; });
+    connect(e, &SingleLineEdit::losefocus, this, [&] { ++lost; });
+    e->setFocus();
+    QTRY_COMPARE(got, 1);
+    other->setFocus();   // left unchanged
+    QCOMPARE(lost, 1);
+    QCOMPARE(modified, 0);
+    e->setFocus();
+    typing::type(e, QStringLiteral("管理员"));
+    QVERIFY(e->isModified());
+    other->setFocus();
+    QCOMPARE(modified, 1);
+    e->setFocus();
+    typing::type(e, QStringLiteral("1"));
+    typing::press(e, Qt::Key_Return);   // Enter ends the edit too
+    QCOMPARE(modified, 2);
+    other->setFocus();
+    QCOMPARE(modified, 2);
+    e->setText(QStringLiteral("set by the program"));
+    e->setFocus();
+    other->setFocus();
+    QCOMPARE(modified, 2);
+}
+
+void tst_controls::selectTextByBytes_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("selected");
+    QTest::newRow("two Chinese characters") << "口令" << 1 << 4 << "口令";
+    QTest::newRow("empty") << "" << 1 << 0 << "";
+    QTest::newRow("mixed") << "a口令b" << 2 << 2 << "口";
+    QTest::newRow("half a character") << "口令" << 1 << 3 << "口";
+    QTest::newRow("beyond the end") << "ab" << 1 << 10 << "ab";
+}
+
+void tst_controls::selectTextByBytes()
+{
+    QFETCH(QString, text);
+    QFETCH(int, start);
+    QFETCH(int, length);
+    QFETCH(QString, selected);
+    auto *e = make<SingleLineEdit>(m_form, {"sle", text, "", 0, 0, 500, 80, 10});
+    e->selectText(start, length);
+    QCOMPARE(e->selectedText(), selected);
+}
+
+void tst_controls::password()
+{
+    auto *e = make<SingleLineEdit>(m_form, {"sle_password", "", "", 0, 0, 500, 80, 10});
+    e->setPassword(true);
+    e->setLimit(20);
+    typing::type(e, QStringLiteral("口令 1"));
+    QCOMPARE(e->text(), QStringLiteral("口令 1"));
+    QVERIFY(e->isPassword());
+    QVERIFY(e->displayText() != e->text());
+}
+
+void tst_controls::editMask()
+{
+    auto *em = make<EditMask>(m_form, {"em_top", "", "", 0, 0, 500, 80, 10});
+    em->setMask(QStringLiteral("####"));
+    em->setFocus();
+    em->setCursorPosition(0);
+    typing::type(em, QStringLiteral("9a6"));
+    QCOMPARE(em->text().trimmed(), QStringLiteral("96"));
+    QCOMPARE(em->mask(), QStringLiteral("####"));
+}
+
+void tst_controls::pictures_data()
+{
+    QTest::addColumn<QString>("onDisk");
+    QTest::addColumn<QString>("asked");
+    QTest::newRow("jpg, other case") << "Image/Welcome.JPG" << ".\\image\\welcome.jpg";
+    QTest::newRow("bmp") << "image/back.bmp" << ".\\image\\back.bmp";
+    QTest::newRow("gif, folder case") << "IMAGE/icon.gif" << "\\Image\\icon.gif";
+}
+
+void tst_controls::pictures()
+{
+    QFETCH(QString, onDisk);
+    QFETCH(QString, asked);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(QFileInfo(onDisk).path()));
+    const QString file = dir.filePath(onDisk);
+    if (file.endsWith(QLatin1String(".gif"))) {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(tinyGif);
+    } else {
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(Qt::darkRed);
+        QVERIFY(image.save(file, file.endsWith(QLatin1String(".JPG")) ? "JPG" : "BMP"));
+    }
+    const QString oldDir = currentDirectory();
+    QVERIFY(setCurrentDirectory(dir.path()));
+    // "\Image\icon.gif" is a path from the installation directory, the current one here.
+    QString name = asked;
+    if (name.startsWith(QLatin1Char('\\')))
+        name = dir.path() + name;
+    auto *p = make<Picture>(m_form, {"p_1", "", "", 50, 88, 718, 936});
+    const bool loaded = p->setPictureName(name);
+    setCurrentDirectory(oldDir);
+    QVERIFY(loaded);
+    QCOMPARE(p->pictureName(), name);
+    QCOMPARE(p->pixmap().size(), p->size());   // stretched to the control
+    p->setOriginalSize(true);
+    QVERIFY(p->pixmap().width() <= 40);
+}
+
+void tst_controls::missingPicture()
+{
+    auto *p = make<Picture>(m_form, {"p_1", "", "", 50, 88, 718, 936});
+    QVERIFY(!p->setPictureName(QStringLiteral(".\\image\\nowhere.jpg")));
+    QVERIFY(p->pixmap().isNull());
+    QTemporaryDir dir;
+    QFile f(dir.filePath(QStringLiteral("bad.jpg")));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("not a picture");
+    f.close();
+    QVERIFY(!p->setPictureName(f.fileName()));
+    QVERIFY(p->pixmap().isNull());
+}
+
+void tst_controls::clickedTextAndPicture()
+{
+    auto *t = make<StaticText>(m_form, {"st", "文字", "", 0, 0, 400, 80});
+    auto *p = make<Picture>(m_form, {"p", "", "", 0, 200, 400, 400});
+    int clicks = 0;
+    connect(t, &StaticText::clicked, this, [&] { ++clicks; });
+    connect(p, &Picture::clicked, this, [&] { ++clicks; });
+    QTest::mouseClick(t, Qt::LeftButton);
+    QTest::mouseClick(p, Qt::LeftButton);
+    QCOMPARE(clicks, 2);
+}
+
+QTEST_MAIN(tst_controls)
+#include "tst_controls.moc"
