@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+
+// The tax-control disk library. There is no device here: every entry reports failure and leaves the
+// caller's buffers as they were, so the invoice windows see "no disk" rather than made-up data.
+namespace fiscaldisk {
+constexpr std::int16_t noDevice = -1;
+}
+
+extern "C" {
+std::int16_t OpenDisk(std::int16_t uctype, char *sdiskserialnumber);
+std::int16_t CloseDisk(std::int16_t uctype);
+std::int16_t GetCurStatus(std::int16_t uctype, std::uint16_t *wstatus);
+std::int16_t GetClock(std::int16_t uctype, char *sclock);
+std::int16_t ReadManageInfo(std::int16_t uctype, std::int16_t btag, char *smanageinfo);
+std::int16_t GetCmdResult(std::int16_t uctype, const char *srespbuffer);
+std::int16_t CheckPIN(std::int16_t uctype, const char *pwd, char *srespbuffer);
+std::int16_t ModifyPIN(std::int16_t uctype, const char *oldpwd, const char *newpwd, char *resp);
+void GetLastErr(std::int16_t *sensekey, std::int32_t *asc);
+std::int16_t MakeoutInvo(const char *sinvodetail, const char *svarinvo, char *srespbuffer);
+std::int16_t BlankoutInvo(const char *sinvocode, const char *sinvonumber);
+std::int16_t RecordInvoInfo(const char *sinvoinfo);
+std::int16_t QueryInvoSectInfo(char *srespbuffer);
+std::int16_t QueryLastInvoDetail(const char *srespbuffer);
+std::int16_t ReadInvoDetail(std::int16_t ucmode, const char *sstart, const char *send, const char *scode,
+                            char *srespbuffer);
+std::int16_t ReadDeclareIdio(const char *sdatestart, const char *sdateend, const char *srespbuffer);
+std::int16_t SendManageData(const char *smanagedata, const char *sdate);
+std::int16_t GetInvoStatus(const char *sinvocode, const char *sinvonumber, std::int16_t *status);
+std::int16_t QueryInvoUseInfo(const char *sstartdate, const char *senddate, const char *sinvoinfo);
+std::int16_t UpdateLoginInfo(const char *slogininfo);
+std::int16_t QuerySum(const char *ssum);
+std::int16_t WriteDeclareData(std::uint16_t lenr, const char *lpoutbuffer);
+std::int16_t ReadBuyInvoInfo(const char *sskdisknumber, char *sbuyinvoinfo);
+std::int16_t ReadManageData(const char *sskdisknumber, char *smanagedata);
+std::int16_t ReadLoginInfo(const char *sskdisknumber, char *slogininfo);
+std::int16_t WriteCheckInvoDetail(const char *sskdisknumber, const char *sinvoinfo);
+std::int16_t ReadCheckInvoDetail(const char *sskdisknumber, char *sinvoinfo);
+std::int16_t GetBitX(std::int16_t w, std::int16_t x);
+void Hex2Int(const char *hex, char *deci);
+void Int2Hex(const char *deci, std::int16_t x, char *hex);
+void Hex2Asc(char *hex, char *asc);
+void Asc2Hex(char *asc, std::int16_t x, char *hex);
+}
