@@ -1,4 +1,132 @@
-int main()
+#include "tools/setup/installer.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <cstdio>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+QTextStream &out()
 {
-    return 0;
+    static QTextStream s(stdout);
+    return s;
+}
+
+QTextStream &err()
+{
+    static QTextStream s(stderr);
+    return s;
+}
+
+QString readLine(const QString &prompt, bool secret)
+{
+    err() << prompt << Qt::flush;
+    termios saved {};
+    const bool tty = ::isatty(STDIN_FILENO) && ::tcgetattr(STDIN_FILENO, &saved) == 0;
+    if (secret && tty) {
+        termios quiet = saved;
+        quiet.c_lflag &= ~tcflag_t(ECHO);
+        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+    }
+    // One stream for every answer: it buffers ahead of the line it returns.
+    static QTextStream in(stdin);
+    const QString line = in.readLine();
+    if (secret && tty) {
+        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+        err() << "\n";
+    }
+    return line;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("qorvi-setup"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Makes a qorvi installation directory: ini/kvt.ini (mode 0600), the password key file, image/ and help/;\n"
+        "creates the tables that are missing and adds a first administrator.\n"
+        "An existing installation keeps its kvt.ini and key file; only what is missing is added.\n"
+        "Passwords not given are asked for; the database password may also come from QORVI_DB_PASSWORD."));
+    parser.addHelpOption();
+    const QCommandLineOption dirOpt(QStringLiteral("dir"), QStringLiteral("Installation directory."),
+                                    QStringLiteral("folder"));
+    const QCommandLineOption sqliteOpt(QStringLiteral("sqlite"),
+                                       QStringLiteral("Embedded database (the default), file db/qorvi.db."));
+    const QCommandLineOption pgOpt(QStringLiteral("pg"), QStringLiteral("A PostgreSQL server instead."));
+    const QCommandLineOption serverOpt(QStringLiteral("server"), QStringLiteral("PostgreSQL host[:port]."),
+                                       QStringLiteral("host"));
+    const QCommandLineOption databaseOpt(QStringLiteral("database"), QStringLiteral("PostgreSQL database name."),
+                                         QStringLiteral("name"));
+    const QCommandLineOption userOpt(QStringLiteral("db-user"), QStringLiteral("PostgreSQL log-in id."),
+                                     QStringLiteral("user"));
+    const QCommandLineOption dbPasswordOpt(QStringLiteral("db-password"),
+                                           QStringLiteral("PostgreSQL log-in password."), QStringLiteral("password"));
+    const QCommandLineOption adminIdOpt(QStringLiteral("admin-id"), QStringLiteral("First administrator's id."),
+                                        QStringLiteral("id"));
+    const QCommandLineOption adminNameOpt(QStringLiteral("admin-name"),
+                                          QStringLiteral("First administrator's name."), QStringLiteral("name"));
+    const QCommandLineOption adminPasswordOpt(QStringLiteral("admin-password"),
+                                              QStringLiteral("First administrator's password (at most 13 bytes)."),
+                                              QStringLiteral("password"));
+    const QCommandLineOption noAdminOpt(QStringLiteral("no-admin"), QStringLiteral("Add no administrator."));
+    parser.addOptions({dirOpt, sqliteOpt, pgOpt, serverOpt, databaseOpt, userOpt, dbPasswordOpt, adminIdOpt,
+                       adminNameOpt, adminPasswordOpt, noAdminOpt});
+    parser.process(app);
+
+    if (!parser.isSet(dirOpt)) {
+        err() << "qorvi-setup: --dir 是必需的（安装目录）\n";
+        return 2;
+    }
+    if (parser.isSet(pgOpt) && parser.isSet(sqliteOpt)) {
+        err() << "qorvi-setup: --sqlite 与 --pg 只能选一个\n";
+        return 2;
+    }
+
+    setup::Options o;
+    o.directory = parser.value(dirOpt);
+    if (parser.isSet(pgOpt)) {
+        o.dbms = QStringLiteral("PostgreSQL");
+        o.server = parser.value(serverOpt);
+        o.database = parser.value(databaseOpt);
+        o.logId = parser.value(userOpt);
+        o.logPassword = parser.isSet(dbPasswordOpt) ? parser.value(dbPasswordOpt)
+                                                    : qEnvironmentVariable("QORVI_DB_PASSWORD");
+        if (o.server.isEmpty() || o.database.isEmpty() || o.logId.isEmpty()) {
+            err() << "qorvi-setup: --pg 需要 --server、--database 和 --db-user\n";
+            return 2;
+        }
+        if (!parser.isSet(dbPasswordOpt) && !qEnvironmentVariableIsSet("QORVI_DB_PASSWORD"))
+            o.logPassword = readLine(QStringLiteral("数据库口令："), true);
+    }
+    o.addAdmin = !parser.isSet(noAdminOpt);
+    if (o.addAdmin) {
+        o.adminId = parser.isSet(adminIdOpt) ? parser.value(adminIdOpt) : readLine(QStringLiteral("管理员代码："), false);
+        o.adminName = parser.isSet(adminNameOpt) ? parser.value(adminNameOpt)
+                                                 : readLine(QStringLiteral("管理员名称："), false);
+        if (parser.isSet(adminPasswordOpt)) {
+            o.adminPassword = parser.value(adminPasswordOpt);
+        } else {
+            o.adminPassword = readLine(QStringLiteral("管理员口令："), true);
+            if (readLine(QStringLiteral("再输一遍口令："), true) != o.adminPassword) {
+                err() << "qorvi-setup: 两次输入的口令不同\n";
+                return 2;
+            }
+        }
+    }
+
+    setup::Installer installer(o);
+    const int rc = installer.run();
+    for (const QString &line : installer.notes())
+        out() << line << "\n";
+    if (rc != 0)
+        err() << "qorvi-setup: " << installer.errorText() << "\n";
+    return rc;
 }
