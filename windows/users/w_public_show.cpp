@@ -24,8 +24,9 @@ w_public_show::w_public_show() : rt::Window(QStringLiteral("w_public_show"))
     setDesignSize(1102, 260);
     setCentered(true);
     setBackgroundColor(rt::buttonFaceColour());
-    // Above the caller's window, without taking the activation or the keyboard focus from it.
-    setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
+    // Above the caller's window, without taking the activation or the keyboard focus from it: of the window
+    // system's kinds only a tip window is never activated on any platform.
+    setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
 }
@@ -63,13 +64,14 @@ w_public_show *w_public_show::shown()
 void w_public_show::showPopup()
 {
     w_public_show *popup = shown();
-    if (!popup) {
+    if (popup) {
+        popup->raise();
+    } else {
         popup = new w_public_show;
         popup->create();
         g_popup = popup;
+        popup->show();
     }
-    popup->show();
-    popup->raise();
     // The caller works without returning to the event loop until it hides the popup: let the window system map
     // it, then draw it, text included, before returning.
     QElapsedTimer waited;
