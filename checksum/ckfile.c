@@ -19,7 +19,10 @@
 
 // The file is summed through one buffer of this size, so memory stays the same whatever the file's size.
 // 256 KiB keeps the buffer in the second-level cache between the read and the sum.
-enum { CHUNK_BYTES = 256 * 1024 };
+enum
+{
+    CHUNK_BYTES = 256 * 1024
+};
 
 #if defined(_WIN32)
 
@@ -27,8 +30,8 @@ CKFILE_EXPORT uint32_t CKFILE_CALL crccheck(const char *path)
 {
     if (path == NULL || *path == '\0')
         return 0;
-    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING,
-                              FILE_FLAG_SEQUENTIAL_SCAN, NULL);
+    HANDLE file = CreateFileA(
+        path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, NULL);
     if (file == INVALID_HANDLE_VALUE)
         return 0;
     LARGE_INTEGER size;

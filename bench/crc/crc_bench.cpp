@@ -58,7 +58,7 @@ Result inChild(const std::function<std::uint32_t()> &work)
         const auto start = std::chrono::steady_clock::now();
         const std::uint32_t value = work();
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        const Result r {seconds, value, 0, true};
+        const Result r { seconds, value, 0, true };
         const bool sent = write(pipefd[1], &r, sizeof r) == ssize_t(sizeof r);
         _exit(sent ? 0 : 1);
     }
@@ -152,7 +152,7 @@ int main(int argc, char **argv)
     const double mib = double(size) / (1024.0 * 1024.0);
     const auto line = [mib](const char *what, const Result &r) {
         std::printf("%-44s %9.1f MiB/s  %8.4f s  crc %08X  peak %ld KiB\n", what, mib / r.seconds, r.seconds,
-                    unsigned(r.value), r.peakKiB);
+            unsigned(r.value), r.peakKiB);
     };
     std::printf("file %s, %.1f MiB, best of %d rounds\n", path, mib, rounds);
     line("crccheck", check);
@@ -162,7 +162,7 @@ int main(int argc, char **argv)
     std::printf("crccheck / read whole file + libdeflate_crc32: %.2f\n", whole.seconds / check.seconds);
     std::printf("crccheck / read chunks + libdeflate_crc32:     %.2f\n", chunked.seconds / check.seconds);
     std::printf("crccheck peak memory: %ld KiB (an empty child process: %ld KiB, so %ld KiB for the call)\n",
-                check.peakKiB, base.peakKiB, check.peakKiB - base.peakKiB);
+        check.peakKiB, base.peakKiB, check.peakKiB - base.peakKiB);
     const bool same = check.value == whole.value && check.value == chunked.value;
     std::printf("values agree: %s\n", same ? "yes" : "NO");
     return same ? 0 : 1;

@@ -52,7 +52,7 @@ private slots:
         QTest::newRow("zero bytes inside") << zeros << referenceCrc(zeros);
         QTest::newRow("zero bytes only") << QByteArray(4, '\0') << quint32(0x2144DF1C);
         // Sizes around the read buffer's length, so the last partial chunk and an exact fit are both summed.
-        for (int size : {256 * 1024 - 1, 256 * 1024, 256 * 1024 + 1, 3 * 256 * 1024 + 17}) {
+        for (int size : { 256 * 1024 - 1, 256 * 1024, 256 * 1024 + 1, 3 * 256 * 1024 + 17 }) {
             QByteArray bytes(size, '\0');
             for (int i = 0; i < size; ++i)
                 bytes[i] = char((i * 131 + i / 7) & 0xFF);
@@ -66,7 +66,7 @@ private slots:
         QFETCH(quint32, expected);
         const QString path = write(QString::fromLatin1(QTest::currentDataTag()), bytes);
         QCOMPARE(sum(path), expected);
-        QCOMPARE(sum(path), expected);   // a second call on the unchanged file gives the same value
+        QCOMPARE(sum(path), expected); // a second call on the unchanged file gives the same value
     }
 
     void cannotOpen_data()
@@ -110,7 +110,8 @@ private slots:
         const QString path = write(QStringLiteral("held"), "123456789");
         QProcess holder;
         // The other process keeps the file open for writing until it is killed.
-        holder.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("exec 3>>\"$0\"; echo ready; exec sleep 60"), path});
+        holder.start(QStringLiteral("sh"),
+            { QStringLiteral("-c"), QStringLiteral("exec 3>>\"$0\"; echo ready; exec sleep 60"), path });
         QVERIFY(holder.waitForReadyRead(5000));
         QCOMPARE(holder.readAllStandardOutput().trimmed(), QByteArray("ready"));
         QCOMPARE(sum(path), quint32(0xCBF43926));
@@ -155,7 +156,7 @@ private slots:
     void beyondFourGiB()
     {
         const qint64 size = (qint64(1) << 32) + 4096 + 3;
-        const QList<qint64> marks = {0, (qint64(1) << 31) - 1, (qint64(1) << 32) - 1, qint64(1) << 32, size - 1};
+        const QList<qint64> marks = { 0, (qint64(1) << 31) - 1, (qint64(1) << 32) - 1, qint64(1) << 32, size - 1 };
         const QString path = m_dir.filePath(QStringLiteral("large"));
         {
             QFile file(path);
@@ -188,7 +189,8 @@ private slots:
     void standsAlone()
     {
         QProcess nm;
-        nm.start(QStringLiteral("nm"), {QStringLiteral("-D"), QStringLiteral("--defined-only"), QStringLiteral(CKFILE_PATH)});
+        nm.start(QStringLiteral("nm"),
+            { QStringLiteral("-D"), QStringLiteral("--defined-only"), QStringLiteral(CKFILE_PATH) });
         if (!nm.waitForFinished(10000) || nm.exitCode() != 0)
             QSKIP("nm is not available");
         QStringList exported;
@@ -197,10 +199,10 @@ private slots:
             if (fields.size() == 3 && QStringLiteral("TtDdBbRr").contains(fields[1]))
                 exported << fields[2];
         }
-        QCOMPARE(exported, QStringList {QStringLiteral("crccheck")});
+        QCOMPARE(exported, QStringList { QStringLiteral("crccheck") });
 
         QProcess readelf;
-        readelf.start(QStringLiteral("readelf"), {QStringLiteral("-d"), QStringLiteral(CKFILE_PATH)});
+        readelf.start(QStringLiteral("readelf"), { QStringLiteral("-d"), QStringLiteral(CKFILE_PATH) });
         if (!readelf.waitForFinished(10000) || readelf.exitCode() != 0)
             QSKIP("readelf is not available");
         const QString dynamic = QString::fromLatin1(readelf.readAllStandardOutput());
