@@ -11,6 +11,7 @@
 #include "shell/globals/declarations.h"
 #include "shell/globals/globals.h"
 #include "outside/registry.h"
+#include "shell/windows/registry.h"
 #include "windows/registry.h"
 
 #include <QApplication>
@@ -292,6 +293,7 @@ int qorvi_main(int argc, char *argv[])
     startuplog::step("application object created");
     veldapages::registerClasses();
     outside::registerClasses();
+    qorvi_shell::registerClasses();
     qorvi::create();
     qorvi::open(app.arguments().mid(1).join(QLatin1Char(' ')));
     const int rc = rt::isEnding() ? 0 : rt::exec();
