@@ -1,15 +1,11 @@
 #include "windows/kit/behaviour.h"
 
+#include "runtime/ui/keyboard.h"
 #include "runtime/ui/window.h"
 
-#include <QVariant>
 #include <QWidget>
 
 namespace kit {
-
-namespace {
-constexpr char OwnsKeysProperty[] = "kit_ownsKeys";
-}
 
 Behaviour::Behaviour(QObject *carrier)
     : QObject(carrier)
@@ -41,13 +37,13 @@ bool Behaviour::eventFilter(QObject *watched, QEvent *event)
 
 void setOwnsKeys(QWidget *control, bool on)
 {
-    if (control)
-        control->setProperty(OwnsKeysProperty, on);
+    // One mark for the runtime's window key-down and the kit's navigation alike.
+    rt::setOwnKeyHandling(control, on);
 }
 
 bool ownsKeys(const QWidget *control)
 {
-    return control && control->property(OwnsKeysProperty).toBool();
+    return rt::hasOwnKeyHandling(control);
 }
 
 } // namespace kit

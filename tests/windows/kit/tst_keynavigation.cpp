@@ -189,6 +189,22 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), m_window->cb_2);
     }
 
+    // Keys inside a control whose own behaviour serves them (a data window's arrow keys) are left to it.
+    void controlWithItsOwnKeys()
+    {
+        openWindow(kit::KeyNavigation::AllArrows);
+        kit::setOwnsKeys(m_window->sle_2);
+        m_window->sle_2->setFocus();
+        QTest::keyClick(m_window->sle_2, Qt::Key_Down);
+        QTest::keyClick(m_window->sle_2, Qt::Key_Right);
+        QTest::qWait(20);
+        QVERIFY(m_calls.isEmpty());
+        QCOMPARE(QApplication::focusWidget(), m_window->sle_2);
+        kit::setOwnsKeys(m_window->sle_2, false);
+        QTest::keyClick(m_window->sle_2, Qt::Key_Down);
+        QCOMPARE(m_calls, tabCalls);
+    }
+
     // The handler itself: the order of the synthesised calls and the default result on every path.
     void handlerBody_data()
     {
