@@ -14,7 +14,8 @@ QPointer<w_public_show> g_popup;
 
 } // namespace
 
-w_public_show::w_public_show() : rt::Window(QStringLiteral("w_public_show"))
+w_public_show::w_public_show()
+    : rt::Window(QStringLiteral("w_public_show"))
 {
     setKind(rt::WindowKind::Popup);
     setTitleBar(false);
@@ -76,8 +77,7 @@ void w_public_show::showPopup()
     // it, then draw it, text included, before returning.
     QElapsedTimer waited;
     waited.start();
-    while (g_popup == popup && !(popup->windowHandle() && popup->windowHandle()->isExposed())
-           && waited.elapsed() < 500)
+    while (g_popup == popup && !(popup->windowHandle() && popup->windowHandle()->isExposed()) && waited.elapsed() < 500)
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
     if (g_popup == popup)
         popup->repaint();
