@@ -3,7 +3,11 @@
 #include <stdint.h>
 
 #if defined(_WIN32)
+#if defined(CKFILE_BUILD)
 #define CKFILE_EXPORT __declspec(dllexport)
+#else
+#define CKFILE_EXPORT __declspec(dllimport)
+#endif
 #define CKFILE_CALL __stdcall
 #else
 #define CKFILE_EXPORT __attribute__((visibility("default")))
