@@ -1,6 +1,5 @@
 #include "control.h"
 
-#include "printhooks.h"
 #include "statementtext.h"
 #include "valuetext.h"
 
@@ -49,43 +48,6 @@ bool isIdentifier(const QString &name)
 }
 
 } // namespace
-
-namespace hooks {
-
-PrintEngine &printEngine()
-{
-    static PrintEngine engine;
-    return engine;
-}
-
-PrinterLookup &printerLookup()
-{
-    static PrinterLookup lookup;
-    return lookup;
-}
-
-std::function<int(int, int)> &pageHeightLookup()
-{
-    static std::function<int(int, int)> lookup;
-    return lookup;
-}
-
-} // namespace hooks
-
-void setPrintEngine(PrintEngine engine)
-{
-    hooks::printEngine() = std::move(engine);
-}
-
-void setPrinterLookup(PrinterLookup lookup)
-{
-    hooks::printerLookup() = std::move(lookup);
-}
-
-void setPageHeightLookup(std::function<int(int, int)> lookup)
-{
-    hooks::pageHeightLookup() = std::move(lookup);
-}
 
 // ---------------------------------------------------------------------------------------------------------------
 // Buffers
@@ -141,11 +103,13 @@ bool Control::raiseDbError(const QString &sql, Buffer buffer, long row)
 long Control::retrieve(const QVariantList &arguments)
 {
     acceptText();
-    if (!m_trans || m_def.sql.isEmpty() || !m_trans->isConnected()) {
+    // A layout without data source has nothing to read: its rows come from the program.
+    if (m_def.sql.isEmpty())
+        return -1;
+    if (!m_trans || !m_trans->isConnected()) {
         if (m_trans) {
             m_trans->SQLCode = -1;
-            m_trans->SQLErrText = m_def.sql.isEmpty() ? QStringLiteral("数据窗口没有数据源")
-                                                      : QStringLiteral("没有连接数据库");
+            m_trans->SQLErrText = QStringLiteral("没有连接数据库");
         }
         raiseDbError(m_def.sql, Buffer::Primary, 0);
         return -1;

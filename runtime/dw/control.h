@@ -33,22 +33,6 @@ constexpr int TooManyRows = 0, NoDataRow = -1, EmptyFile = -2, BadArgument = -3,
               CannotClose = -6, ReadError = -7, NotText = -8, Cancelled = -9, WrongShape = -10;
 }
 
-// Where a print goes: the data window hands the rendered pages and its print properties to the installed engine.
-struct PrintRequest
-{
-    QString printerName;
-    int paperSize = 0;
-    int marginLeft = 0, marginRight = 0, marginTop = 0, marginBottom = 0;
-    int orientation = 0;
-    QString documentName;
-};
-using PrintEngine = std::function<int(const rt::print::DisplayList &, const PrintRequest &)>;
-using PrinterLookup = std::function<QString(const QString &chosen)>;   // "" when the machine has none
-void setPrintEngine(PrintEngine engine);
-void setPrinterLookup(PrinterLookup lookup);
-// Height of the printable area of a paper code in vertical layout units, for splitting rows into pages.
-void setPageHeightLookup(std::function<int(int paperSize, int orientation)> lookup);
-
 // The data window control: a definition, its row buffers and a grid or free-form view of them.
 // Rows and columns count from 1, as scripts count them; 0 means "none" where a row or column is asked for.
 class Control : public QAbstractScrollArea
@@ -126,8 +110,11 @@ public:
     long importFile(const QString &path);
     int saveAs(const QString &path) const;       // 1 on success, -1 on failure
     QByteArray exportText() const;
+    // Prints through the print engine on the layout's printer; 1 on success, -1 (no printer, failed job) else.
     int print();
+    // The rows as pages of a print layout; pageHeight in layout units (0: the printable height of the paper).
     rt::print::DisplayList render(int pageHeight = 0) const;
+    QString printError() const { return m_printError; }
 
     // Display objects.
     const Object *object(const QString &name) const;
@@ -208,6 +195,7 @@ private:
     bool m_redraw = true;
     std::vector<std::unique_ptr<Editor>> m_editors;
     bool m_committing = false;
+    QString m_printError;
 };
 
 } // namespace rt::dw

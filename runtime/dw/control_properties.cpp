@@ -1,13 +1,12 @@
 // describe() and modify(): properties of the layout and its objects by their path texts.
 #include "control.h"
-#include "printhooks.h"
+
+#include "runtime/print/printerprovider.h"
 
 #include <QRegularExpression>
 #include <QtGlobal>
 
 namespace rt::dw {
-
-using namespace hooks;
 
 namespace {
 
@@ -110,9 +109,7 @@ bool parseAssignments(const QString &s, QList<QPair<QString, QString>> *out, int
 
 QString Control::printerName() const
 {
-    if (printerLookup())
-        return printerLookup()(m_printer);
-    return m_printer;
+    return rt::print::resolvePrinter(m_printer);
 }
 
 QString Control::property(const QString &path) const

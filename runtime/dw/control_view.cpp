@@ -1,10 +1,11 @@
 // The views of a data window: the grid (header band over one line a row) and the free form (one row, labels
 // and inputs in tab order), their editing, events, and the rendering of a print layout.
 #include "control.h"
-#include "printhooks.h"
 #include "valuetext.h"
 
 #include "runtime/files/path.h"
+#include "runtime/print/printengine.h"
+#include "runtime/print/printjob.h"
 #include "runtime/text/gbk.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/messagebox.h"
@@ -22,8 +23,6 @@
 #include <qdrawutil.h>
 
 namespace rt::dw {
-
-using namespace hooks;
 
 namespace {
 
@@ -840,25 +839,40 @@ void Control::renderBand(rt::print::DisplayList &list, Band band, long row, int 
     }
 }
 
+namespace {
+
+rt::print::PrintJob jobOf(const Definition &def, const QString &printer)
+{
+    rt::print::PrintJob job;
+    job.printerName = printer;
+    job.paperCode = def.paperSize;
+    job.marginLeft = def.marginLeft;
+    job.marginRight = def.marginRight;
+    job.marginTop = def.marginTop;
+    job.marginBottom = def.marginBottom;
+    job.landscape = def.orientation == 1;
+    job.documentName = def.documentName.isEmpty() ? def.name : def.documentName;
+    return job;
+}
+
+} // namespace
+
 rt::print::DisplayList Control::render(int pageHeight) const
 {
-    if (pageHeight <= 0) {
-        pageHeight = pageHeightLookup() ? pageHeightLookup()(m_def.paperSize, m_def.orientation) : 0;
-        if (pageHeight <= 0)
-            pageHeight = int(11.69 * 384) - m_def.marginTop - m_def.marginBottom;   // A4
-    }
+    if (pageHeight <= 0)
+        pageHeight = rt::print::printableSizeUnits(jobOf(m_def, printerName())).height();
     rt::print::DisplayList list;
     int top = 0;
     auto header = [&] {
+        top = 0;
         if (m_def.headerHeight > 0) {
             renderBand(list, Band::Header, 0, 0);
             top = m_def.headerHeight;
-        } else {
-            top = 0;
         }
     };
     header();
     for (long row = 1; row <= rowCount(); ++row) {
+        // A row that does not fit goes to the next page, unless it is the first on its page.
         if (top + m_def.detailHeight > pageHeight && top > m_def.headerHeight) {
             list.newPage();
             header();
@@ -867,7 +881,7 @@ rt::print::DisplayList Control::render(int pageHeight) const
         top += m_def.detailHeight;
     }
     if (m_def.summaryHeight > 0) {
-        if (top + m_def.summaryHeight > pageHeight && top > 0) {
+        if (top + m_def.summaryHeight > pageHeight && top > m_def.headerHeight) {
             list.newPage();
             header();
         }
@@ -878,21 +892,16 @@ rt::print::DisplayList Control::render(int pageHeight) const
 
 int Control::print()
 {
+    m_printError.clear();
     if (acceptText() < 0)
         return -1;
     const QString printer = printerName();
-    if (!printEngine() || printer.trimmed().isEmpty())
+    if (printer.trimmed().isEmpty()) {
+        m_printError = QStringLiteral("本机没有安装打印机");
         return -1;
-    PrintRequest request;
-    request.printerName = printer;
-    request.paperSize = m_def.paperSize;
-    request.marginLeft = m_def.marginLeft;
-    request.marginRight = m_def.marginRight;
-    request.marginTop = m_def.marginTop;
-    request.marginBottom = m_def.marginBottom;
-    request.orientation = m_def.orientation;
-    request.documentName = m_def.documentName.isEmpty() ? m_def.name : m_def.documentName;
-    return printEngine()(render(), request) > 0 ? 1 : -1;
+    }
+    const rt::print::PrintJob job = jobOf(m_def, printer);
+    return rt::print::printDocument(render(), job, &m_printError) > 0 ? 1 : -1;
 }
 
 } // namespace rt::dw

@@ -1,6 +1,7 @@
 #include "fixtures.h"
 
 #include "runtime/dw/control.h"
+#include "runtime/print/fixedprinterprovider.h"
 #include "runtime/text/gbk.h"
 
 #include <QRandomGenerator>
@@ -154,13 +155,15 @@ private Q_SLOTS:
     {
         Control dw;
         dw.setDefinition(fixtures::users());
-        setPrinterLookup([](const QString &chosen) { return chosen.isEmpty() ? QStringLiteral("默认") : chosen; });
+        rt::print::FixedPrinterProvider printers({"默认", "PDF 打印机"}, "默认");
+        rt::print::setPrinterProvider(&printers);
         QCOMPARE(dw.describe("Layout.Printer"), QStringLiteral("默认"));
         QCOMPARE(dw.modify("Layout.Printer='PDF 打印机'"), QString());
         QCOMPARE(dw.describe("Layout.Printer"), QStringLiteral("PDF 打印机"));
-        setPrinterLookup([](const QString &) { return QString(); });
+        printers.setPrinters({});
         QCOMPARE(dw.describe("Layout.Printer"), QString());
-        setPrinterLookup({});
+        QCOMPARE(dw.print(), -1);
+        rt::print::setPrinterProvider(nullptr);
     }
 
     void importRefusals_data()

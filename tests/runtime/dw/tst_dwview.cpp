@@ -1,16 +1,365 @@
 #include "fixtures.h"
+#include "support/typing.h"
 
 #include "runtime/dw/control.h"
+#include "runtime/print/fixedprinterprovider.h"
+#include "runtime/print/papersize.h"
+#include "runtime/ui/units.h"
 
+#include <QComboBox>
+#include <QLineEdit>
+#include <QProcess>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace rt::dw;
 
+namespace {
+
+// An entry form in the manner of the user form: labels left, inputs right, in tab order.
+Definition form()
+{
+    using namespace fixtures;
+    Definition d = users();
+    d.name = "d_test_form";
+    d.style = Style::FreeForm;
+    d.headerHeight = 0;
+    d.detailHeight = 1200;
+    d.objects.clear();
+    struct Line
+    {
+        const char *column;
+        const char *label;
+        int tab;
+        int y;
+    };
+    const Line lines[] = {{"yh_mc", "用户名称：", 20, 300}, {"yh_id", "用户ＩＤ：", 10, 136},
+                          {"yh_kl", "用户口令：", 30, 464}, {"yh_lx", "用户类型：", 40, 628},
+                          {"fpsyzs", "发票剩余张数提示（张）：", 60, 956}};
+    for (const Line &l : lines) {
+        Object t = text(QString(l.column) + "_t", l.label, 233, 795, Band::Detail);
+        t.y = l.y;
+        t.border = border::None;
+        Object f = field(l.column, 1111, 1600, l.tab);
+        f.y = l.y;
+        d.objects << t << f;
+    }
+    d.objects[1].edit.limit = 20;
+    d.objects[3].edit.limit = 20;
+    d.objects[5].edit.password = true;
+    d.objects[5].edit.limit = 8;
+    d.objects[5].format = "*********";
+    d.objects[7].edit.kind = EditKind::DropDownList;
+    d.objects[9].edit.kind = EditKind::EditMask;
+    d.objects[9].edit.mask = "##";
+    return d;
+}
+
+QPoint centre(Control &dw, const QString &object, long row)
+{
+    return dw.objectRect(object, row).center();
+}
+
+} // namespace
+
 class tst_dwview : public QObject
 {
     Q_OBJECT
+
 private Q_SLOTS:
-    void placeholder() { }
+    void clicksNameRowAndObject_data()
+    {
+        QTest::addColumn<QString>("object");
+        QTest::addColumn<long>("row");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("header") << "yh_id_t" << 0L << "yh_id_t";
+        QTest::newRow("serial header") << "t_serial" << 0L << "t_serial";
+        QTest::newRow("first row") << "yh_mc" << 1L << "yh_mc";
+        QTest::newRow("third row serial") << "compute_serial" << 3L << "compute_serial";
+    }
+    void clicksNameRowAndObject()
+    {
+        QFETCH(QString, object);
+        QFETCH(long, row);
+        QFETCH(QString, expected);
+        Control dw;
+        dw.resize(900, 400);
+        dw.setDefinition(fixtures::users());
+        for (int i = 0; i < 3; ++i)
+            dw.setItem(dw.insertRow(0), "yh_id", QStringLiteral("u%1").arg(i));
+        dw.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dw));
+        long gotRow = -1;
+        QString gotObject;
+        dw.onClicked = [&](long r, const QString &o) {
+            gotRow = r;
+            gotObject = o;
+            return 0L;
+        };
+        QTest::mouseClick(dw.viewport(), Qt::LeftButton, {}, centre(dw, object, row));
+        QCOMPARE(gotRow, row);
+        QCOMPARE(gotObject, expected);
+        if (row > 0)
+            QCOMPARE(dw.getRow(), row);
+    }
+
+    void pressBelowRowsAndHiddenColumns()
+    {
+        Control dw;
+        dw.resize(900, 400);
+        dw.setDefinition(fixtures::users());
+        dw.insertRow(0);
+        dw.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dw));
+        long row = -1;
+        QCOMPARE(dw.objectAt(QPoint(50, 300), &row), QString());
+        QCOMPARE(row, 0L);
+        // The hidden password column is never under the pointer.
+        dw.horizontalScrollBar()->setValue(dw.horizontalScrollBar()->maximum());
+        const QRect kl = dw.objectRect("yh_kl", 1);
+        QCOMPARE(dw.objectAt(kl.center(), &row), QString());
+        QCOMPARE(dw.modify("yh_kl.Visible=1"), QString());
+        QCOMPARE(dw.objectAt(dw.objectRect("yh_kl", 1).center(), &row), QStringLiteral("yh_kl"));
+    }
+
+    void doubleClickAndRelease()
+    {
+        Control dw;
+        dw.resize(900, 400);
+        dw.setDefinition(fixtures::users());
+        dw.insertRow(0);
+        dw.insertRow(0);
+        dw.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dw));
+        QStringList events;
+        dw.onClicked = [&](long r, const QString &o) {
+            events << QStringLiteral("clicked %1 %2").arg(r).arg(o);
+            return 0L;
+        };
+        dw.onDoubleClicked = [&](long r, const QString &o) {
+            events << QStringLiteral("doubleclicked %1 %2").arg(r).arg(o);
+            return 0L;
+        };
+        dw.onMouseRelease = [&](QMouseEvent *, long r, const QString &) { events << QStringLiteral("up %1").arg(r); };
+        // A real double click: press, release, then the double click and its release.
+        QTest::mouseClick(dw.viewport(), Qt::LeftButton, {}, centre(dw, "yh_id", 2));
+        QTest::mouseDClick(dw.viewport(), Qt::LeftButton, {}, centre(dw, "yh_id", 2));
+        QCOMPARE(events.mid(0, 3), (QStringList{"clicked 2 yh_id", "up 2", "doubleclicked 2 yh_id"}));
+    }
+
+    void formEditsInTabOrder()
+    {
+        Control dw;
+        dw.resize(800, 400);
+        dw.setDefinition(form());
+        dw.insertRow(0);
+        dw.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dw));
+        dw.setFocus();
+        QApplication::processEvents();
+        QStringList order;
+        QWidget *w = QApplication::focusWidget();
+        for (int i = 0; i < 5 && w; ++i) {
+            for (const char *c : {"yh_id", "yh_mc", "yh_kl", "yh_lx", "fpsyzs"})
+                if (w->geometry() == dw.objectRect(c, 1) || (w->parentWidget() && w->parentWidget()->geometry() == dw.objectRect(c, 1)))
+                    order << c;
+            typing::press(Qt::Key_Tab);
+            w = QApplication::focusWidget();
+        }
+        QCOMPARE(order, (QStringList{"yh_id", "yh_mc", "yh_kl", "yh_lx", "fpsyzs"}));
+    }
+
+    void typingRespectsLimitsAndMasks()
+    {
+        Control dw;
+        dw.resize(800, 400);
+        dw.setDefinition(form());
+        dw.insertRow(0);
+        dw.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dw));
+        QStringList changed;
+        dw.onItemChanged = [&](long, const QString &c, const QString &data) {
+            changed << c + u'=' + data;
+            return 0L;
+        };
+        dw.setFocus();
+        QApplication::processEvents();
+        QCOMPARE(dw.getColumnName(), QStringLiteral("yh_id"));
+        typing::type("用户一二三四五六七八九十");   // 22 bytes; the limit is 20
+        QCOMPARE(dw.getText(), QStringLiteral("用户一二三四五六七八"));
+        typing::press(Qt::Key_Tab);
+        QCOMPARE(dw.getItemString(1, "yh_id"), QStringLiteral("用户一二三四五六七八"));
+        typing::press(Qt::Key_Tab);
+        QCOMPARE(dw.getColumnName(), QStringLiteral("yh_kl"));
+        auto *password = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(password);
+        QCOMPARE(password->echoMode(), QLineEdit::Password);
+        typing::type("123456789");
+        QCOMPARE(dw.getText(), QStringLiteral("12345678"));
+        QCOMPARE(dw.setColumn("fpsyzs"), 1);
+        QCOMPARE(dw.getItemString(1, "yh_kl"), QStringLiteral("12345678"));
+        QCOMPARE(dw.displayText(1, "yh_kl"), QStringLiteral("*********"));
+        dw.setFocus();
+        typing::type("1a23");
+        QCOMPARE(dw.getText(), QStringLiteral("12"));
+        QCOMPARE(dw.acceptText(), 1);
+        QCOMPARE(dw.getItemNumber(1, "fpsyzs"), 12.0);
+        QCOMPARE(changed, (QStringList{"yh_id=用户一二三四五六七八", "yh_kl=12345678", "fpsyzs=12"}));
+    }
+
+    void dropDownStoresTheCode()
+    {
+        Control dw;
+        dw.resize(800, 400);
+        dw.setDefinition(form());
+        dw.insertRow(0);
+        dw.setItem(1, "yh_lx", "2");
+        dw.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dw));
+        auto combos = dw.viewport()->findChildren<QComboBox *>();
+        QCOMPARE(combos.size(), 1);
+        QCOMPARE(combos[0]->currentText(), QStringLiteral("开票员"));
+        QCOMPARE(combos[0]->itemText(0), QStringLiteral("管理员"));
+        dw.setColumn("yh_lx");
+        combos[0]->setFocus();
+        typing::press(Qt::Key_Up);
+        QCOMPARE(dw.acceptText(), 1);
+        QCOMPARE(dw.getItemString(1, "yh_lx"), QStringLiteral("1"));
+    }
+
+    void refusedItemKeepsTheFocus()
+    {
+        Control dw;
+        dw.resize(800, 400);
+        dw.setDefinition(form());
+        dw.insertRow(0);
+        dw.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dw));
+        dw.onItemChanged = [&](long, const QString &, const QString &data) { return data == "bad" ? 1L : 0L; };
+        dw.setFocus();
+        typing::type("bad");
+        QCOMPARE(dw.acceptText(), -1);
+        QVERIFY(dw.getItemString(1, "yh_id").isNull());
+        QCOMPARE(dw.getColumnName(), QStringLiteral("yh_id"));
+    }
+
+    void keysReachTheHookFromEveryField()
+    {
+        Control dw;
+        dw.resize(800, 400);
+        dw.setDefinition(form());
+        dw.insertRow(0);
+        dw.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dw));
+        QList<int> keys;
+        dw.onKey = [&](QKeyEvent *e) {
+            keys << e->key();
+            return e->key() == Qt::Key_Down;
+        };
+        dw.setFocus();
+        typing::press(Qt::Key_Down);
+        typing::press(Qt::Key_A);
+        QCOMPARE(keys, (QList<int>{Qt::Key_Down, Qt::Key_A}));
+        QCOMPARE(dw.getText(), QStringLiteral("a"));
+    }
+
+    void statusLayoutWithoutDataSource()
+    {
+        // One row of texts set by the program, read-only, with pictures that belong to the row.
+        Definition d;
+        d.name = "d_test_status";
+        d.style = Style::FreeForm;
+        d.detailHeight = 68;
+        d.columns = {fixtures::col("department", ColumnType::Char, 100, ""),
+                     fixtures::col("user", ColumnType::Char, 100, "")};
+        d.objects = {fixtures::field("department", 0, 946, 10), fixtures::field("user", 969, 635, 20)};
+        Control dw;
+        dw.setDefinition(d);
+        QCOMPARE(dw.modify("Layout.ReadOnly=Yes"), QString());
+        QCOMPARE(dw.retrieve(), -1L);
+        QCOMPARE(dw.insertRow(0), 1L);
+        QCOMPARE(dw.setItem(1, "user", "    操作员：张三"), 1);
+        QVERIFY(dw.getItemString(1, "department").isNull());
+        QCOMPARE(dw.viewport()->findChildren<QLineEdit *>().size(), 0);
+        QCOMPARE(dw.displayText(1, "user"), QStringLiteral("    操作员：张三"));
+    }
+
+    void renderPlacesObjectsInLayoutUnits()
+    {
+        Control dw;
+        Definition d = fixtures::users();
+        d.objects[2].border = border::Box;
+        dw.setDefinition(d);
+        for (int i = 0; i < 3; ++i)
+            dw.setItem(dw.insertRow(0), "yh_id", QStringLiteral("u%1").arg(i + 1));
+        const rt::print::DisplayList one = dw.render(10000);
+        QCOMPARE(one.pageCount(), 1);
+        QStringList texts;
+        for (const auto &t : one.page(0).texts)
+            texts << QStringLiteral("%1@%2,%3").arg(t.text).arg(t.box.x()).arg(t.box.y());
+        QVERIFY(texts.contains("用户ＩＤ@192,8"));
+        QVERIFY(texts.contains("u1@192,80"));
+        QVERIFY(texts.contains("u3@192,224"));
+        QVERIFY(texts.contains("3@9,224"));
+        QVERIFY(!texts.join(' ').contains("用户口令"));   // hidden
+        QCOMPARE(one.page(0).rects.size(), 1);
+        // Two rows a page: the header repeats and the third row starts page two.
+        const rt::print::DisplayList two = dw.render(72 * 3);
+        QCOMPARE(two.pageCount(), 2);
+        texts.clear();
+        for (const auto &t : two.page(1).texts)
+            texts << QStringLiteral("%1@%2,%3").arg(t.text).arg(t.box.x()).arg(t.box.y());
+        QVERIFY(texts.contains("用户ＩＤ@192,8"));
+        QVERIFY(texts.contains("u3@192,80"));
+    }
+
+    void printedTextsLandShiftedByTheMargins()
+    {
+        QTemporaryDir dir;
+        rt::print::FixedPrinterProvider printers({"测试打印机"}, "测试打印机");
+        printers.setOutputFile(dir.filePath("out.pdf"));
+        rt::print::setPrinterProvider(&printers);
+        Definition d;
+        d.name = "d_test_print";
+        d.style = Style::FreeForm;
+        d.detailHeight = 2384;
+        d.columns = {fixtures::col("kprq", ColumnType::Char, 50, "")};
+        Object f = fixtures::field("kprq", 389, 773);
+        f.y = 200;
+        f.height = 76;
+        f.fontFace = "Courier New";
+        f.fontPoints = 12;
+        d.objects = {f};
+        Control dw;
+        dw.setDefinition(d);
+        dw.setItem(dw.insertRow(0), "kprq", "MARKX");
+        QCOMPARE(dw.modify("Layout.Print.Margin.Left   = 438 Layout.Print.Margin.Top    = 384 "
+                           "Layout.Print.Paper.Size    = 12"),
+                 QString());
+        QCOMPARE(dw.print(), 1);
+        QCOMPARE(printers.printed.size(), 1);
+        QCOMPARE(printers.printed[0].job.paperCode, 12);
+        QProcess p;
+        p.start("pdftotext", {"-bbox", dir.filePath("out.pdf"), "-"});
+        QVERIFY(p.waitForFinished());
+        const QString html = QString::fromUtf8(p.readAllStandardOutput());
+        const QRegularExpression page(R"re(<page width="([\d.]+)" height="([\d.]+)")re");
+        const auto pm = page.match(html);
+        QVERIFY(pm.hasMatch());
+        // Paper code 12 is B4, whichever of its two widths the engine's table gives.
+        const QSizeF b4 = rt::print::pageSizeForCode(12)->size(QPageSize::Point);
+        QVERIFY(b4.width() > 250 / 25.4 * 72 - 1 && b4.width() < 257 / 25.4 * 72 + 1);
+        QVERIFY(qAbs(pm.captured(1).toDouble() - b4.width()) < 2);
+        QVERIFY(qAbs(pm.captured(2).toDouble() - b4.height()) < 2);
+        const QRegularExpression word(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)"[^>]*>MARKX</word>)re");
+        const auto m = word.match(html);
+        QVERIFY2(m.hasMatch(), qPrintable(html));
+        // (438 + 389) units across at 438.86 an inch, (384 + 200) down at 384 an inch, in points.
+        const double x = (438 + 389) / (96.0 * 32 / 7) * 72, y = (384 + 200) / 384.0 * 72;
+        QVERIFY2(qAbs(m.captured(1).toDouble() - x) < 3, qPrintable(m.captured(1)));
+        QVERIFY2(qAbs(m.captured(2).toDouble() - y) < 3, qPrintable(m.captured(2)));
+        rt::print::setPrinterProvider(nullptr);
+    }
 };
 
 QTEST_MAIN(tst_dwview)
