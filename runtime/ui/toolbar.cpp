@@ -1,0 +1,347 @@
+#include "runtime/ui/toolbar.h"
+
+#include "runtime/files/path.h"
+#include "runtime/ui/menu.h"
+#include "runtime/ui/units.h"
+#include "runtime/ui/window.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPointer>
+#include <QToolBar>
+
+#include <algorithm>
+
+namespace rt {
+
+namespace {
+
+struct Settings
+{
+    bool userControl = true;
+    bool text = false;
+    bool tips = true;
+};
+
+Settings &settings()
+{
+    static Settings s;
+    return s;
+}
+
+QList<QPointer<QToolBar>> &liveToolbars()
+{
+    static QList<QPointer<QToolBar>> bars;
+    return bars;
+}
+
+const char *const indexProperty = "rt_toolbarIndex";
+
+// Swallows the tooltips of a toolbar while tips are off.
+class TipFilter : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ToolTip && !settings().tips)
+            return true;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+TipFilter *tipFilter()
+{
+    static TipFilter *filter = new TipFilter;
+    return filter;
+}
+
+void apply(QToolBar *bar)
+{
+    bar->setMovable(settings().userControl);
+    bar->setFloatable(settings().userControl);
+    bar->setToolButtonStyle(settings().text ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
+}
+
+void applyAll()
+{
+    auto &bars = liveToolbars();
+    bars.removeAll(QPointer<QToolBar>());
+    for (const QPointer<QToolBar> &bar : std::as_const(bars))
+        apply(bar);
+}
+
+void collect(MenuItem *item, int barIndex, QList<MenuItem *> &out)
+{
+    for (MenuItem *child : std::as_const(item->item)) {
+        if (!child->toolbaritemname.isEmpty() && child->toolbaritembarindex == barIndex)
+            out.append(child);
+        collect(child, barIndex, out);
+    }
+}
+
+void collectIndexes(MenuItem *item, QList<int> &out)
+{
+    for (MenuItem *child : std::as_const(item->item)) {
+        if (!child->toolbaritemname.isEmpty() && child->toolbaritembarindex > 0
+            && !out.contains(child->toolbaritembarindex))
+            out.append(child->toolbaritembarindex);
+        collectIndexes(child, out);
+    }
+}
+
+// A stock name the bundle lacks still gets a fixed picture of its own: its initial on a colour of its name.
+QIcon drawnIcon(const QString &name)
+{
+    QPixmap pm(32, 32);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor colour = QColor::fromHsv(int(qHash(name) % 360), 140, 190);
+    p.setBrush(colour);
+    p.setPen(colour.darker(150));
+    p.drawRoundedRect(QRectF(2.5, 2.5, 27, 27), 5, 5);
+    p.setPen(Qt::white);
+    QFont f = p.font();
+    f.setBold(true);
+    f.setPixelSize(18);
+    p.setFont(f);
+    p.drawText(QRect(0, 0, 32, 32), Qt::AlignCenter, name.left(1).toUpper());
+    return QIcon(pm);
+}
+
+QIcon buttonIcon(const QString &name)
+{
+    QIcon icon = stockIcon(name);
+    return icon.isNull() ? drawnIcon(name) : icon;
+}
+
+} // namespace
+
+bool toolbarUserControl()
+{
+    return settings().userControl;
+}
+
+void setToolbarUserControl(bool on)
+{
+    settings().userControl = on;
+    applyAll();
+}
+
+bool toolbarText()
+{
+    return settings().text;
+}
+
+void setToolbarText(bool on)
+{
+    settings().text = on;
+    applyAll();
+}
+
+bool toolbarTips()
+{
+    return settings().tips;
+}
+
+void setToolbarTips(bool on)
+{
+    settings().tips = on;
+    applyAll();
+}
+
+bool isStockPicture(const QString &pictureName)
+{
+    return pictureName.size() > 1 && pictureName.endsWith(u'!');
+}
+
+QIcon stockIcon(const QString &pictureName)
+{
+    if (pictureName.isEmpty())
+        return QIcon();
+    if (isStockPicture(pictureName)) {
+        const QString resource = QStringLiteral(":/runtime/toolbar/%1.png").arg(pictureName.chopped(1));
+        return QFile::exists(resource) ? QIcon(resource) : QIcon();
+    }
+    const QString file = path(pictureName);
+    return QFileInfo(file).isFile() ? QIcon(file) : QIcon();
+}
+
+QList<MenuItem *> toolbarItems(Menu *menu, int barIndex)
+{
+    QList<MenuItem *> items;
+    if (!menu)
+        return items;
+    collect(menu, barIndex, items);
+    // Items with an order of their own come after the others, by that order.
+    std::stable_sort(items.begin(), items.end(), [](const MenuItem *a, const MenuItem *b) {
+        return (a->toolbaritemorder > 0 ? a->toolbaritemorder : 0)
+            < (b->toolbaritemorder > 0 ? b->toolbaritemorder : 0);
+    });
+    return items;
+}
+
+void buildToolbars(Window *window, Menu *menu)
+{
+    if (!window)
+        return;
+    const QList<QToolBar *> old = window->findChildren<QToolBar *>(QString(), Qt::FindDirectChildrenOnly);
+    for (QToolBar *bar : old) {
+        if (bar->property(indexProperty).isValid()) {
+            window->removeToolBar(bar);
+            delete bar;
+        }
+    }
+    if (!menu)
+        return;
+    QList<int> indexes;
+    collectIndexes(menu, indexes);
+    std::sort(indexes.begin(), indexes.end());
+    for (int index : std::as_const(indexes)) {
+        auto *bar = new QToolBar(QStringLiteral("工具条%1").arg(index), window);
+        bar->setObjectName(QStringLiteral("toolbar%1").arg(index));
+        bar->setProperty(indexProperty, index);
+        bar->setIconSize(QSize(24, 24));
+        bar->installEventFilter(tipFilter());
+        for (MenuItem *item : toolbarItems(menu, index)) {
+            if (item->toolbaritemspace > 0)
+                bar->addSeparator();
+            QIcon icon = buttonIcon(item->toolbaritemname);
+            if (!item->toolbaritemdownname.isEmpty())
+                icon.addPixmap(buttonIcon(item->toolbaritemdownname).pixmap(32, 32), QIcon::Selected);
+            QAction *a = bar->addAction(icon, item->toolbaritemtext);
+            a->setObjectName(item->name());
+            a->setToolTip(item->toolbaritemtext);
+            a->setStatusTip(item->microhelp);
+            a->setVisible(item->toolbaritemvisible && item->visible);
+            a->setEnabled(item->enabled);
+            item->m_toolbarAction = a;
+            QObject::connect(a, &QAction::triggered, item, [item] { item->click(); });
+        }
+        for (QWidget *button : bar->findChildren<QWidget *>())
+            button->installEventFilter(tipFilter());
+        apply(bar);
+        window->addToolBar(Qt::TopToolBarArea, bar);
+        bar->show(); // a toolbar added to a window already shown stays hidden otherwise
+        liveToolbars().append(bar);
+    }
+}
+
+QToolBar *toolbarOf(const Window *window, int index)
+{
+    if (!window)
+        return nullptr;
+    const QList<QToolBar *> bars = window->findChildren<QToolBar *>();
+    for (QToolBar *bar : bars) {
+        if (bar->property(indexProperty).toInt() == index)
+            return bar;
+    }
+    return nullptr;
+}
+
+QList<int> toolbarIndexes(const Window *window)
+{
+    QList<int> indexes;
+    if (!window)
+        return indexes;
+    for (QToolBar *bar : window->findChildren<QToolBar *>()) {
+        const int i = bar->property(indexProperty).toInt();
+        if (i > 0)
+            indexes.append(i);
+    }
+    std::sort(indexes.begin(), indexes.end());
+    return indexes;
+}
+
+int getToolbar(const Window *window, int index, bool &visible, ToolbarAlignment &alignment, QString &title)
+{
+    QToolBar *bar = toolbarOf(window, index);
+    if (!bar)
+        return -1;
+    visible = !bar->isHidden();
+    title = bar->windowTitle();
+    if (bar->isWindow() || bar->isFloating()) {
+        alignment = ToolbarAlignment::Floating;
+    } else {
+        switch (window->toolBarArea(bar)) {
+        case Qt::LeftToolBarArea:
+            alignment = ToolbarAlignment::Left;
+            break;
+        case Qt::RightToolBarArea:
+            alignment = ToolbarAlignment::Right;
+            break;
+        case Qt::BottomToolBarArea:
+            alignment = ToolbarAlignment::Bottom;
+            break;
+        default:
+            alignment = ToolbarAlignment::Top;
+            break;
+        }
+    }
+    return 1;
+}
+
+int setToolbar(Window *window, int index, bool visible, ToolbarAlignment alignment, const QString &title)
+{
+    QToolBar *bar = toolbarOf(window, index);
+    if (!bar)
+        return -1;
+    bar->setWindowTitle(title);
+    if (alignment == ToolbarAlignment::Floating) {
+        if (!bar->isFloating()) {
+            const QPoint at = bar->mapToGlobal(QPoint(0, 0));
+            window->removeToolBar(bar);
+            bar->setParent(window, Qt::Tool);
+            bar->move(at);
+            bar->adjustSize();
+        }
+    } else {
+        Qt::ToolBarArea area = Qt::TopToolBarArea;
+        switch (alignment) {
+        case ToolbarAlignment::Left:
+            area = Qt::LeftToolBarArea;
+            break;
+        case ToolbarAlignment::Right:
+            area = Qt::RightToolBarArea;
+            break;
+        case ToolbarAlignment::Bottom:
+            area = Qt::BottomToolBarArea;
+            break;
+        default:
+            break;
+        }
+        if (bar->isWindow())
+            bar->setParent(window, Qt::Widget);
+        window->addToolBar(area, bar);
+    }
+    bar->setVisible(visible);
+    return 1;
+}
+
+int setToolbarPos(Window *window, int index, int x, int y, int width, int height)
+{
+    QToolBar *bar = toolbarOf(window, index);
+    if (!bar || !bar->isWindow())
+        return -1;
+    bar->setGeometry(units::toPixels(x, y, width, height));
+    return 1;
+}
+
+int getToolbarPos(const Window *window, int index, int &x, int &y, int &width, int &height)
+{
+    QToolBar *bar = toolbarOf(window, index);
+    if (!bar || !bar->isWindow())
+        return -1;
+    const QRect r = bar->geometry();
+    x = units::toUnitsX(r.x());
+    y = units::toUnitsY(r.y());
+    width = units::toUnitsX(r.width());
+    height = units::toUnitsY(r.height());
+    return 1;
+}
+
+} // namespace rt

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QIcon>
+#include <QList>
+#include <QString>
+
+class QToolBar;
+
+namespace rt {
+
+class Menu;
+class MenuItem;
+class Window;
+
+// The application's toolbar settings; they hold for every toolbar of every window and apply at once.
+bool toolbarUserControl(); // the user may move the toolbars
+void setToolbarUserControl(bool on);
+bool toolbarText(); // buttons show their text under the picture
+void setToolbarText(bool on);
+bool toolbarTips(); // buttons show their text as a tip
+void setToolbarTips(bool on);
+
+// A toolbar picture: a stock name ending in "!" ("Table!") gives a bundled icon, always the same one
+// per name; anything else is a picture file (".\image\x.gif"). A null icon when neither is found.
+QIcon stockIcon(const QString &pictureName);
+bool isStockPicture(const QString &pictureName);
+
+// The buttons of one toolbar of a menu, in their toolbar order: tree order, with the items that carry
+// an order of their own placed after the others by that order.
+QList<MenuItem *> toolbarItems(Menu *menu, int barIndex);
+
+// Replaces the window's toolbars by those of the menu (attachMenu does this).
+void buildToolbars(Window *window, Menu *menu);
+
+enum class ToolbarAlignment
+{
+    Left = 0,
+    Top = 1,
+    Right = 2,
+    Bottom = 3,
+    Floating = 4
+};
+
+// A window's toolbars by their number (from 1): query, set, and the place of a floating one in layout
+// units. Each returns 1, or -1 when the window has no toolbar of that number.
+QToolBar *toolbarOf(const Window *window, int index);
+QList<int> toolbarIndexes(const Window *window);
+int getToolbar(const Window *window, int index, bool &visible, ToolbarAlignment &alignment, QString &title);
+int setToolbar(Window *window, int index, bool visible, ToolbarAlignment alignment, const QString &title);
+int setToolbarPos(Window *window, int index, int x, int y, int width, int height);
+int getToolbarPos(const Window *window, int index, int &x, int &y, int &width, int &height);
+
+} // namespace rt
