@@ -2,7 +2,6 @@
 
 #include "../../runtime/print/pdftext.h"
 #include "runtime/dw/control.h"
-#include "runtime/print/datawindowprinting.h"
 #include "runtime/print/fixedprinterprovider.h"
 #include "runtime/print/pagemapper.h"
 #include "runtime/ui/messagebox.h"
@@ -106,7 +105,6 @@ void TestPrinterSetup::init()
     m_printers.setOutputFile(m_dir.filePath(QStringLiteral("printed.pdf")));
     m_printers.printed.clear();
     rt::print::setPrinterProvider(&m_printers);
-    rt::print::bindDataWindows();
 }
 
 void TestPrinterSetup::cleanup()
