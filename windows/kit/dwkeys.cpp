@@ -13,7 +13,6 @@ DwKeys::DwKeys(rt::dw::Control *dw)
     : Behaviour(dw)
 {
     setOwnsKeys(dw);
-    rt::setOwnKeyHandling(dw);
     // The keys go to the field editor that has the focus inside the data window: watch them on their way there.
     qApp->installEventFilter(this);
 }

@@ -25,6 +25,12 @@ w_public_show::w_public_show()
     setDesignSize(1102, 260);
     setCentered(true);
     setBackgroundColor(rt::buttonFaceColour());
+    // Without a title bar the popup still has its thin window border, so that it stands out from the window
+    // behind it in the same colour.
+    QPalette frame = palette();
+    frame.setColor(QPalette::Window, frame.color(QPalette::Dark));
+    setPalette(frame);
+    setContentsMargins(1, 1, 1, 1);
     // Above the caller's window, without taking the activation or the keyboard focus from it: of the window
     // system's kinds only a tip window is never activated on any platform.
     setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
