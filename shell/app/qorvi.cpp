@@ -290,6 +290,7 @@ int qorvi_main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     app.setWindowIcon(QIcon(QStringLiteral(":/qorvi/icon.png")));
+    rt::applyDefaultFont();
     startuplog::step("application object created");
     veldapages::registerClasses();
     outside::registerClasses();

@@ -108,6 +108,21 @@ private Q_SLOTS:
         rt::resetApplication();
     }
 
+    void noDisplay()
+    {
+        rt::setDisplayReader([](int *, int *) { return false; });
+        startInInstallation();
+        rt::setDisplayReader(nullptr);
+        QCOMPARE(prompter->boxes.size(), 1);
+        QCOMPARE(prompter->boxes.first().caption, QString("提示信息"));
+        QCOMPARE(prompter->boxes.first().text, QString("显示器设置未取到! 请重新运行系统!"));
+        QCOMPARE(prompter->boxes.first().icon, rt::Icon::Exclamation);
+        QCOMPARE(prompter->boxes.first().buttons, rt::Buttons::OK);
+        QVERIFY(!sqlca.isConnected());
+        QCOMPARE(gs_sysdir, QString(""));
+        expectEnded();
+    }
+
     void noRegistryValue()
     {
         startInInstallation();
