@@ -1,9 +1,13 @@
 #include "windows/registry.h"
 
+#include "runtime/ui/window.h"
+#include "windows/settings/w_splash.h"
+
 namespace veldapages {
 
 void registerClasses()
 {
+    rt::registerWindowClass(QStringLiteral("w_splash"), [] { return new w_splash; });
 }
 
 } // namespace veldapages
