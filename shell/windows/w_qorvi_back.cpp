@@ -43,6 +43,8 @@ w_qorvi_back::w_qorvi_back(QWidget *parent)
     setKind(rt::WindowKind::Sheet);
     setTitle(QString());
     setDesignSize(2533, 1408);
+    // The frame's layered arrangement decides the real size: the sheet follows its client area.
+    setResizable(true);
     setBackgroundColor(QApplication::palette().color(QPalette::Button));
     setWindowIcon(QApplication::windowIcon());
 }
@@ -146,8 +148,14 @@ QString w_qorvi_back::wf_page() const
 void w_qorvi_back::keepBehind()
 {
     // Activation does not bring the background sheet forward: it stays behind every other sheet.
-    if (QMdiSubWindow *sub = subWindowOf(this))
-        sub->lower();
+    // After the activation has raised it.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (QMdiSubWindow *sub = subWindowOf(this))
+                sub->lower();
+        },
+        Qt::QueuedConnection);
 }
 
 void w_qorvi_back::resizeEvent(QResizeEvent *event)

@@ -3,6 +3,7 @@
 #include "runtime/ui/menu.h"
 #include "runtime/ui/messagebox.h"
 #include "runtime/ui/toolbar.h"
+#include "shell/app/qorvi.h"
 #include "shell/globals/globals.h"
 
 #include <QApplication>
@@ -46,9 +47,13 @@ long w_qorvi_main::open()
 {
     rt::openSheet(QStringLiteral("w_qorvi_back"), this, QString(), 0, rt::Arrangement::Layered);
     gb_exit = true;
-    rt::setToolbarUserControl(true);
-    rt::setToolbarText(true);
-    rt::setToolbarTips(gs_tooltip == QLatin1String("1"));
+    // The application's settings, and the toolbars that show them.
+    qorvi::toolbarUserControl = true;
+    qorvi::toolbarText = true;
+    qorvi::toolbarTips = gs_tooltip == QLatin1String("1");
+    rt::setToolbarUserControl(qorvi::toolbarUserControl);
+    rt::setToolbarText(qorvi::toolbarText);
+    rt::setToolbarTips(qorvi::toolbarTips);
     return 0;
 }
 

@@ -69,6 +69,14 @@ void w_qorvi_about::create()
         t->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }
 
+QPoint w_qorvi_about::placement(qint16 screenWidth, qint16 screenHeight, int width, int height)
+{
+    // Whole differences, divided in floating point, the fraction dropped.
+    const int x = int((screenWidth - 20 - width) / 2.0);
+    const int y = int((screenHeight - 20 - height) / 10.0);
+    return QPoint(x, y);
+}
+
 long w_qorvi_about::open()
 {
     setUpdatesEnabled(false);
@@ -80,9 +88,8 @@ long w_qorvi_about::open()
     }
     const qint16 screenWidth = qint16(rt::units::toUnitsX(widthPx));
     const qint16 screenHeight = qint16(rt::units::toUnitsY(heightPx));
-    const int x = int((screenWidth - 20 - widthUnits()) / 2.0);
-    const int y = int((screenHeight - 20 - heightUnits()) / 10.0);
-    move(x, y);
+    const QPoint at = placement(screenWidth, screenHeight, widthUnits(), heightUnits());
+    move(at.x(), at.y());
     p_about->setPictureName(gs_sysdir + QStringLiteral("\\Image\\icon.gif"));
     // Drawing resumes once the window is placed, so it shows in full.
     setUpdatesEnabled(true);

@@ -17,6 +17,9 @@ public:
     void create() override;
     long open() override;
 
+    // Where the open event puts the window on a screen of that size: all in layout units.
+    static QPoint placement(qint16 screenWidth, qint16 screenHeight, int width, int height);
+
     rt::StaticText *st_3 = nullptr;
     rt::StaticText *st_2 = nullptr;
     rt::StaticText *st_1 = nullptr;
