@@ -16,8 +16,10 @@ HeaderSort::HeaderSort(rt::dw::Control *list, QString *is_clickedtitle, qint16 *
 {
     constructor(*m_clickedTitle, *m_sortType);
     // Mouse events of a data window arrive at its viewport.
-    if (list)
-        list->viewport()->installEventFilter(this);
+    if (list) {
+        m_viewport = list->viewport();
+        m_viewport->installEventFilter(this);
+    }
 }
 
 void HeaderSort::constructor(QString &is_clickedtitle, qint16 &ii_sorttype)
@@ -48,7 +50,8 @@ void HeaderSort::ue_lbuttonup(rt::dw::Control *list, QString &is_clickedtitle, q
 
 bool HeaderSort::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_list && watched == m_list->viewport() && event->type() == QEvent::MouseButtonRelease
+    // The list itself is not asked: the viewport also sees the events of the list's destruction.
+    if (event->type() == QEvent::MouseButtonRelease && watched == m_viewport && m_list
         && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
         ue_lbuttonup(m_list, *m_clickedTitle, *m_sortType);
     return false;

@@ -2,7 +2,9 @@
 
 #include "windows/kit/behaviour.h"
 
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 #include <QtGlobal>
 
 namespace rt::dw {
@@ -35,7 +37,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    rt::dw::Control *m_list;
+    QPointer<rt::dw::Control> m_list;
+    QPointer<QWidget> m_viewport;
     QString *m_clickedTitle;
     qint16 *m_sortType;
 };
