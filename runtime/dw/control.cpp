@@ -1,5 +1,6 @@
 #include "control.h"
 
+#include "sqlitereader.h"
 #include "statementtext.h"
 #include "valuetext.h"
 
@@ -44,6 +45,62 @@ bool isIdentifier(const QString &name)
     for (QChar c : name)
         if (!(c.isLetterOrNumber() || c == u'_') || c.unicode() > 127)
             return false;
+    return true;
+}
+
+// Any back-end through Qt SQL.
+bool readQuery(const QSqlDatabase &db, const QString &sql, const QVariantList &values, RowStore &store,
+               std::vector<quint32> &records, QString *errorText, long *errorCode)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    bool ok = q.prepare(sql);
+    if (ok) {
+        for (const QVariant &v : values)
+            q.addBindValue(v);
+        ok = q.exec();
+    }
+    auto fail = [&] {
+        const QSqlError e = q.lastError();
+        *errorCode = e.nativeErrorCode().toLong();
+        *errorText = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+        return false;
+    };
+    if (!ok)
+        return fail();
+    const int ncol = store.columnCount();
+    while (q.next()) {
+        const quint32 rec = store.append();
+        for (int c = 0; c < ncol; ++c) {
+            const QVariant v = q.value(c);
+            if (v.isNull())
+                continue;
+            switch (store.type(c)) {
+            case ColumnType::Char: store.setText(rec, c, v.toString()); break;
+            case ColumnType::Number: store.setReal(rec, c, v.toDouble()); break;
+            case ColumnType::Long: {
+                bool isInt = false;
+                qint64 l = v.toLongLong(&isInt);
+                if (!isInt)
+                    l = qint64(v.toDouble());
+                store.setInteger(rec, c, l);
+                break;
+            }
+            case ColumnType::DateTime: {
+                qint64 t = RowStore::NullInt;
+                if (v.typeId() == QMetaType::QString)
+                    ValueText::parseDateTime(QStringView(v.toString()), &t);
+                else
+                    t = RowStore::fromDateTime(v.toDateTime());
+                store.setInteger(rec, c, t);
+                break;
+            }
+            }
+        }
+        records.push_back(rec);
+    }
+    if (q.lastError().isValid())
+        return fail();
     return true;
 }
 
@@ -125,60 +182,31 @@ long Control::retrieve(const QVariantList &arguments)
         return -1;
     }
 
-    QSqlQuery q(m_trans->database());
-    q.setForwardOnly(true);
-    bool ok = q.prepare(sql);
-    if (ok) {
-        for (const QVariant &v : bound)
-            q.addBindValue(m_trans->dialect().toDb(v));
-        ok = q.exec();
-    }
+    QVariantList values;
+    for (const QVariant &v : bound)
+        values << m_trans->dialect().toDb(v);
+    // Rows are read into a fresh store: a refused retrieval leaves the buffers as they were.
+    RowStore fresh;
+    fresh.setColumns(m_def.columns);
+    std::vector<quint32> records;
+    QString errorText;
+    long errorCode = -1;
+    const QSqlDatabase db = m_trans->database();
+    const bool ok = SqliteReader::applies(db)
+                        ? SqliteReader::read(db, sql, values, fresh, records, &errorText, &errorCode)
+                        : readQuery(db, sql, values, fresh, records, &errorText, &errorCode);
     if (!ok) {
         m_trans->SQLCode = -1;
-        m_trans->SQLDBCode = q.lastError().nativeErrorCode().toLong();
-        if (m_trans->SQLDBCode == 0)
-            m_trans->SQLDBCode = -1;
-        m_trans->SQLErrText = q.lastError().databaseText().isEmpty() ? q.lastError().text()
-                                                                     : q.lastError().databaseText();
+        m_trans->SQLDBCode = errorCode ? errorCode : -1;
+        m_trans->SQLErrText = errorText;
+        m_trans->SQLNRows = 0;
         raiseDbError(sql, Buffer::Primary, 0);
         return -1;
     }
-
-    m_store.clear();
-    m_primary.clear();
+    m_store = std::move(fresh);
+    m_primary = std::move(records);
     m_deleted.clear();
     m_currentRow = 0;
-    const int ncol = m_store.columnCount();
-    while (q.next()) {
-        const quint32 rec = m_store.append();
-        for (int c = 0; c < ncol; ++c) {
-            const QVariant v = q.value(c);
-            if (v.isNull())
-                continue;
-            switch (m_store.type(c)) {
-            case ColumnType::Char: m_store.setText(rec, c, v.toString()); break;
-            case ColumnType::Number: m_store.setReal(rec, c, v.toDouble()); break;
-            case ColumnType::Long: {
-                bool isInt = false;
-                qint64 l = v.toLongLong(&isInt);
-                if (!isInt)
-                    l = qint64(v.toDouble());
-                m_store.setInteger(rec, c, l);
-                break;
-            }
-            case ColumnType::DateTime: {
-                qint64 t = RowStore::NullInt;
-                if (v.typeId() == QMetaType::QString)
-                    ValueText::parseDateTime(v.toString(), &t);
-                else
-                    t = RowStore::fromDateTime(v.toDateTime());
-                m_store.setInteger(rec, c, t);
-                break;
-            }
-            }
-        }
-        m_primary.push_back(rec);
-    }
     m_trans->SQLCode = m_primary.empty() ? 100 : 0;
     m_trans->SQLNRows = long(m_primary.size());
     m_trans->SQLErrText.clear();

@@ -8,28 +8,36 @@ namespace rt::dw::ValueText {
 
 namespace {
 
-bool digits(QStringView s, qsizetype pos, int count, int *out)
+inline int unit(QStringView s, qsizetype i) { return s[i].unicode(); }
+inline int unit(QLatin1String s, qsizetype i) { return uchar(s[i].toLatin1()); }
+
+template <typename S>
+bool digits(S s, qsizetype pos, int count, int *out)
 {
     if (pos + count > s.size())
         return false;
     int v = 0;
     for (int i = 0; i < count; ++i) {
-        const QChar c = s[pos + i];
-        if (c < u'0' || c > u'9')
+        const int c = unit(s, pos + i);
+        if (c < '0' || c > '9')
             return false;
-        v = v * 10 + (c.unicode() - u'0');
+        v = v * 10 + (c - '0');
     }
     *out = v;
     return true;
 }
 
-} // namespace
-
-bool parseDateTime(QStringView s, qint64 *out)
+template <typename S>
+bool parse(S s, qint64 *out)
 {
-    s = s.trimmed();
+    qsizetype begin = 0, end = s.size();
+    while (begin < end && unit(s, begin) == ' ')
+        ++begin;
+    while (end > begin && unit(s, end - 1) == ' ')
+        --end;
+    s = s.mid(begin, end - begin);
     int y, mo, d;
-    if (s.size() < 10 || !digits(s, 0, 4, &y) || s[4] != u'-' || !digits(s, 5, 2, &mo) || s[7] != u'-'
+    if (s.size() < 10 || !digits(s, 0, 4, &y) || unit(s, 4) != '-' || !digits(s, 5, 2, &mo) || unit(s, 7) != '-'
         || !digits(s, 8, 2, &d))
         return false;
     const QDate date(y, mo, d);
@@ -38,28 +46,28 @@ bool parseDateTime(QStringView s, qint64 *out)
     int h = 0, mi = 0, sec = 0, ms = 0;
     qsizetype p = 10;
     if (p < s.size()) {
-        if (s[p] != u' ' && s[p] != u'T')
+        if (unit(s, p) != ' ' && unit(s, p) != 'T')
             return false;
-        while (p < s.size() && (s[p] == u' ' || s[p] == u'T'))
+        while (p < s.size() && (unit(s, p) == ' ' || unit(s, p) == 'T'))
             ++p;
-        if (!digits(s, p, 2, &h) || p + 2 >= s.size() || s[p + 2] != u':' || !digits(s, p + 3, 2, &mi))
+        if (!digits(s, p, 2, &h) || p + 2 >= s.size() || unit(s, p + 2) != ':' || !digits(s, p + 3, 2, &mi))
             return false;
         p += 5;
         if (p < s.size()) {
-            if (s[p] != u':' || !digits(s, p + 1, 2, &sec))
+            if (unit(s, p) != ':' || !digits(s, p + 1, 2, &sec))
                 return false;
             p += 3;
             if (p < s.size()) {
-                if (s[p] != u'.' || p + 1 >= s.size())
+                if (unit(s, p) != '.' || p + 1 >= s.size())
                     return false;
                 ++p;
                 // Fractions beyond milliseconds are cut, as a timestamp(3) column keeps them.
                 int scale = 100;
                 for (; p < s.size(); ++p) {
-                    const QChar c = s[p];
-                    if (c < u'0' || c > u'9')
+                    const int c = unit(s, p);
+                    if (c < '0' || c > '9')
                         return false;
-                    ms += (c.unicode() - u'0') * scale;
+                    ms += (c - '0') * scale;
                     scale /= 10;
                 }
             }
@@ -69,6 +77,18 @@ bool parseDateTime(QStringView s, qint64 *out)
     }
     *out = dayMillis(date, ((h * 60 + mi) * 60 + sec) * 1000 + ms);
     return true;
+}
+
+} // namespace
+
+bool parseDateTime(QStringView s, qint64 *out)
+{
+    return parse(s, out);
+}
+
+bool parseDateTime(QLatin1String s, qint64 *out)
+{
+    return parse(s, out);
 }
 
 void appendDateTime(QByteArray &out, qint64 v)

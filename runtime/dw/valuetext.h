@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QLatin1String>
 #include <QString>
 #include <QStringView>
 
@@ -26,6 +27,7 @@ inline qint64 dayMillis(const QDate &d, int msOfDay)
 
 // "yyyy-MM-dd", then optionally " HH:mm[:ss[.f…]]" ('T' or blanks between); false when it is none of these.
 bool parseDateTime(QStringView text, qint64 *out);
+bool parseDateTime(QLatin1String text, qint64 *out);
 QString formatDateTime(qint64 v);
 void appendDateTime(QByteArray &out, qint64 v);
 

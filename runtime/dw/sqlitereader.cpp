@@ -1,0 +1,124 @@
+#include "sqlitereader.h"
+
+#include "valuetext.h"
+
+#include <QHash>
+#include <QSqlDriver>
+#include <sqlite3.h>
+
+namespace rt::dw {
+
+namespace {
+
+sqlite3 *handleOf(const QSqlDatabase &db)
+{
+    if (!db.isOpen() || !db.driver() || db.driverName() != QLatin1String("QSQLITE"))
+        return nullptr;
+    const QVariant v = db.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(v.constData());
+}
+
+bool bindAll(sqlite3_stmt *stmt, const QVariantList &bound)
+{
+    for (int i = 0; i < bound.size(); ++i) {
+        const QVariant &v = bound[i];
+        int rc;
+        if (v.isNull()) {
+            rc = sqlite3_bind_null(stmt, i + 1);
+        } else {
+            switch (v.typeId()) {
+            case QMetaType::Double:
+            case QMetaType::Float: rc = sqlite3_bind_double(stmt, i + 1, v.toDouble()); break;
+            case QMetaType::Int:
+            case QMetaType::LongLong:
+            case QMetaType::UInt:
+            case QMetaType::Long:
+            case QMetaType::Short: rc = sqlite3_bind_int64(stmt, i + 1, v.toLongLong()); break;
+            default: {
+                const QByteArray text = v.toString().toUtf8();
+                rc = sqlite3_bind_text(stmt, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            }
+            }
+        }
+        if (rc != SQLITE_OK)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool SqliteReader::applies(const QSqlDatabase &db)
+{
+    return handleOf(db) != nullptr;
+}
+
+bool SqliteReader::read(const QSqlDatabase &db, const QString &sql, const QVariantList &bound, RowStore &store,
+                        std::vector<quint32> &records, QString *errorText, long *errorCode)
+{
+    sqlite3 *h = handleOf(db);
+    if (!h)
+        return false;
+    sqlite3_stmt *stmt = nullptr;
+    const QByteArray text = sql.toUtf8();
+    auto fail = [&] {
+        *errorText = QString::fromUtf8(sqlite3_errmsg(h));
+        *errorCode = sqlite3_errcode(h);
+        if (stmt)
+            sqlite3_finalize(stmt);
+        return false;
+    };
+    if (sqlite3_prepare_v2(h, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK)
+        return fail();
+    if (!bindAll(stmt, bound))
+        return fail();
+    const int ncol = std::min(store.columnCount(), sqlite3_column_count(stmt));
+    // Per text column: the UTF-8 bytes already seen and their pool ids.
+    std::vector<QHash<QByteArray, quint32>> seen(ncol);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const quint32 rec = store.append();
+        for (int c = 0; c < ncol; ++c) {
+            const int kind = sqlite3_column_type(stmt, c);
+            if (kind == SQLITE_NULL)
+                continue;
+            switch (store.type(c)) {
+            case ColumnType::Char: {
+                const char *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt, c));
+                const int n = sqlite3_column_bytes(stmt, c);
+                const QByteArray key = QByteArray::fromRawData(p ? p : "", n);
+                auto it = seen[c].constFind(key);
+                quint32 id;
+                if (it != seen[c].constEnd()) {
+                    id = it.value();
+                } else {
+                    id = store.pool(c).intern(QString::fromUtf8(p ? p : "", n));
+                    seen[c].insert(QByteArray(p ? p : "", n), id);
+                }
+                store.setTextId(rec, c, id);
+                break;
+            }
+            case ColumnType::Number: store.setReal(rec, c, sqlite3_column_double(stmt, c)); break;
+            case ColumnType::Long: store.setInteger(rec, c, sqlite3_column_int64(stmt, c)); break;
+            case ColumnType::DateTime: {
+                qint64 t = RowStore::NullInt;
+                if (kind == SQLITE_TEXT) {
+                    const char *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt, c));
+                    ValueText::parseDateTime(QLatin1String(p, sqlite3_column_bytes(stmt, c)), &t);
+                }
+                store.setInteger(rec, c, t);
+                break;
+            }
+            }
+        }
+        records.push_back(rec);
+    }
+    if (rc != SQLITE_DONE)
+        return fail();
+    sqlite3_finalize(stmt);
+    return true;
+}
+
+} // namespace rt::dw
