@@ -270,22 +270,6 @@ void qorvi::wf_setup_pagename()
     }
 }
 
-QString qorvi::pageTitle(const rt::Window *frame)
-{
-    QString result = gs_qorvi_pagename_chinese[1];
-    const rt::Window *sheet = frame ? frame->activeSheet() : nullptr;
-    if (!sheet)
-        return result;
-    const QString name = sheet->className();
-    for (int i = 1; i <= gs_qorvi_pagename_len; ++i) {
-        if (gs_qorvi_pagename_english[i] == name) {
-            result = gs_qorvi_pagename_chinese[i];
-            break;
-        }
-    }
-    return result;
-}
-
 int qorvi_main(int argc, char *argv[])
 {
     QApplication app(argc, argv);

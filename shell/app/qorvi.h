@@ -2,10 +2,6 @@
 
 #include <QString>
 
-namespace rt {
-class Window;
-}
-
 // The application object: its events create, open (start-up) and destroy, the page-title table, and
 // the three toolbar settings that hold for every toolbar of the application.
 class qorvi
@@ -16,9 +12,6 @@ public:
     static void destroy();
 
     static void wf_setup_pagename();
-    // The page title of the frame's sheet on top: the first slot whose class name equals the sheet's,
-    // else the main title of slot 1.
-    static QString pageTitle(const rt::Window *frame);
 
     static bool toolbarText;
     static bool toolbarTips;

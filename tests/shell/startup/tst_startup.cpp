@@ -163,6 +163,22 @@ private Q_SLOTS:
         expectEnded();
     }
 
+    // A current directory that does not fit 256 bytes leaves gs_sysdir as 256 blanks: no kvt.ini, no connection.
+    void currentDirectoryTooLong()
+    {
+        QTemporaryDir base;
+        QString deep = base.path();
+        while (deep.size() <= 300)
+            deep += QStringLiteral("/qorvi-installation-folder");
+        QVERIFY(QDir().mkpath(deep));
+        QVERIFY(QDir::setCurrent(deep));
+        startUp();
+        QCOMPARE(gs_sysdir, QString(256, QLatin1Char(' ')));
+        QCOMPARE(captions(*prompter), QStringList {"连接数据库失败"});
+        QCOMPARE(sqlca.DBMS, QString(" "));
+        expectEnded();
+    }
+
     void missingIni()
     {
         QVERIFY(inst->removeIni());
