@@ -7,16 +7,18 @@ w_outside_standin::w_outside_standin(const QString &className, const QString &ti
 {
     setTitle(title);
     setDesignSize(2000, 900);
+    setCentered(true);
 }
 
 void w_outside_standin::create()
 {
-    st_notice = rt::make<rt::StaticText>(this, {"st_notice", QStringLiteral("“%1”不属于本系统：此功能由其他模块提供，这里只是它的位置。").arg(title()),
-                                                 "", 100, 200, 1800, 200});
+    st_notice = rt::make<rt::StaticText>(this,
+        { "st_notice", QStringLiteral("“%1”不属于本系统：此功能由其他模块提供，这里只是它的位置。").arg(title()), "",
+            100, 200, 1800, 200 });
     st_notice->setFont(rt::font(QStringLiteral("宋体"), 12));
     st_notice->setWordWrap(true);
     st_notice->setAlignment(Qt::AlignCenter);
-    st_parm = rt::make<rt::StaticText>(this, {"st_parm", "", "", 100, 500, 1800, 100});
+    st_parm = rt::make<rt::StaticText>(this, { "st_parm", "", "", 100, 500, 1800, 100 });
     st_parm->setFont(rt::font(QStringLiteral("宋体"), 10));
     st_parm->setAlignment(Qt::AlignCenter);
 }

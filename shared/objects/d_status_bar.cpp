@@ -28,6 +28,18 @@ rt::dw::Definition d_status_bar()
         c.width = 100;
         d.columns.append(c);
     }
+    // The pictures come first, so that each field's text is drawn over the empty part of its picture.
+    for (const auto &f : fields) {
+        Object picture;
+        picture.name = QString::fromLatin1(f.picture);
+        picture.kind = ObjectKind::Picture;
+        picture.picture = QString::fromLatin1(f.pictureName);
+        picture.x = f.px;
+        picture.y = f.py;
+        picture.width = 69;
+        picture.height = 56;
+        d.objects.append(picture);
+    }
     for (const auto &f : fields) {
         Object field;
         field.name = QString::fromLatin1(f.column);
@@ -39,16 +51,6 @@ rt::dw::Definition d_status_bar()
         field.height = 60;
         field.border = border::Lowered;
         d.objects.append(field);
-
-        Object picture;
-        picture.name = QString::fromLatin1(f.picture);
-        picture.kind = ObjectKind::Picture;
-        picture.picture = QString::fromLatin1(f.pictureName);
-        picture.x = f.px;
-        picture.y = f.py;
-        picture.width = 69;
-        picture.height = 56;
-        d.objects.append(picture);
 
         // The labels stand far below the row: a status bar as high as its row never shows them.
         Object label;

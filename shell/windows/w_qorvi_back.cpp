@@ -63,8 +63,13 @@ void w_qorvi_back::create()
     p_back->setFocusPolicy(Qt::NoFocus);
     // The status bar stands in front of the picture.
     dw_status_bar->raise();
-    // The sheet takes no input of its own.
-    canvas()->setEnabled(false);
+    // The sheet takes no input of its own (disabling it would grey the picture).
+    for (QWidget *w : { static_cast<QWidget *>(dw_status_bar), static_cast<QWidget *>(p_back) }) {
+        w->setAttribute(Qt::WA_TransparentForMouseEvents);
+        w->setFocusPolicy(Qt::NoFocus);
+    }
+    dw_status_bar->viewport()->setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
 }
 
 QString w_qorvi_back::dateText(const QDate &date)

@@ -230,8 +230,10 @@ void tst_frame::frameOpens()
     QVERIFY(sub);
     QTRY_COMPARE(sub->geometry(), frame->clientArea()->viewport()->rect());
     QVERIFY(!back->p_back->pixmap().isNull());
-    // The sheet takes no input.
-    QVERIFY(!back->canvas()->isEnabled());
+    // The sheet takes no input: a click on the status bar reaches nothing of it, the focus stays out.
+    QVERIFY(back->dw_status_bar->testAttribute(Qt::WA_TransparentForMouseEvents));
+    QVERIFY(back->p_back->testAttribute(Qt::WA_TransparentForMouseEvents));
+    QCOMPARE(back->dw_status_bar->focusPolicy(), Qt::NoFocus);
 
     // Tips on when gs_tooltip is "1".
     rt::endApplication();

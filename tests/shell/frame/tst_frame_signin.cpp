@@ -1,0 +1,123 @@
+#include "outside/registry.h"
+#include "outside/w_qorvi_cyxxgl.h"
+#include "runtime/dw/control.h"
+#include "runtime/ui/application.h"
+#include "runtime/ui/controls.h"
+#include "runtime/ui/menu.h"
+#include "runtime/ui/messagebox.h"
+#include "runtime/ui/toolbar.h"
+#include "shell/app/qorvi.h"
+#include "shell/globals/globals.h"
+#include "shell/windows/registry.h"
+#include "shell/windows/w_qorvi_back.h"
+#include "shell/windows/w_qorvi_main.h"
+#include "shell/windows/w_qorvi_welcome.h"
+#include "support/testinstall.h"
+#include "support/typing.h"
+#include "windows/registry.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+
+// From the sign-in window to a working frame, as a user gets there. With QORVI_SCREENSHOT_DIR set,
+// pictures of the frame and of the common-information window are saved there.
+class tst_frame_signin : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void signInToTheFrame();
+
+private:
+    void shoot(QWidget *window, const QString &name);
+    std::unique_ptr<testinstall::TestInstall> m_install;
+};
+
+void tst_frame_signin::initTestCase()
+{
+    veldapages::registerClasses();
+    outside::registerClasses();
+    qorvi_shell::registerClasses();
+    m_install = std::make_unique<testinstall::TestInstall>();
+    TESTINSTALL_VERIFY(*m_install);
+    QCOMPARE(m_install->activate(), 0);
+    QVERIFY(m_install->addUser("admin", QStringLiteral("管理员"), "secret1", "1"));
+    qorvi::wf_setup_pagename();
+    gs_xhdw_mc = QStringLiteral("甲乙汽车销售有限公司");
+}
+
+void tst_frame_signin::shoot(QWidget *window, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("QORVI_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    QTest::qWait(300);
+    // Under a real X server the whole screen, decorations and windows behind included.
+    const QPixmap shot = QGuiApplication::platformName() == QLatin1String("xcb")
+        ? QGuiApplication::primaryScreen()->grabWindow(0)
+        : window->grab();
+    QVERIFY(shot.save(QDir(dir).filePath(name)));
+}
+
+void tst_frame_signin::signInToTheFrame()
+{
+    rt::ScriptedPrompter prompter;
+    bool typed = false;
+    QTimer::singleShot(0, this, [&] {
+        auto *welcome = qobject_cast<w_qorvi_welcome *>(rt::openWindows("w_qorvi_welcome").value(0));
+        QVERIFY(welcome);
+        QApplication::setActiveWindow(welcome);
+        QVERIFY(QTest::qWaitForWindowActive(welcome));
+        welcome->sle_userid->setFocus();
+        typing::type(welcome->sle_userid, "admin");
+        welcome->sle_password->setFocus();
+        typing::type(welcome->sle_password, "secret1");
+        QTest::qWait(50);
+        typed = true;
+        QTest::mouseClick(welcome->cb_ok, Qt::LeftButton);
+    });
+    QCOMPARE(rt::open("w_qorvi_welcome"), 1);
+    QVERIFY(typed);
+    QCOMPARE(prompter.boxes.size(), 0);
+
+    w_qorvi_main *frame = w_qorvi_main::instance();
+    QVERIFY(frame);
+    QVERIFY(rt::openWindows("w_qorvi_welcome").isEmpty());
+    QTRY_VERIFY(frame->isMaximized());
+    QCOMPARE(frame->menuBar()->actions().size(), 6);
+    QCOMPARE(rt::toolbarOf(frame, 1)->actions().size(), 16);
+    QCOMPARE(gs_yh_mc, QStringLiteral("管理员"));
+
+    w_qorvi_back *back = nullptr;
+    for (rt::Window *w : frame->sheets())
+        back = back ? back : qobject_cast<w_qorvi_back *>(w);
+    QVERIFY(back);
+    rt::dw::Control *bar = back->dw_status_bar;
+    QCOMPARE(bar->getItemString(1, "user"), QStringLiteral("    操作员：管理员"));
+    QCOMPARE(bar->getItemString(1, "department"), QStringLiteral("    单位：甲乙汽车销售有限公司"));
+    // The clock ticks.
+    const QString first = bar->getItemString(1, "systime");
+    QTRY_VERIFY_WITH_TIMEOUT(bar->getItemString(1, "systime") != first, 2500);
+    QVERIFY(bar->isVisible());
+    shoot(frame, "frame.png");
+
+    // The common-information window, as an administrator sees it.
+    rt::menuOf(frame)->findChild<rt::MenuItem *>("m_常用信息管理")->menuAction()->trigger();
+    auto *cyxxgl = qobject_cast<w_qorvi_cyxxgl *>(rt::openWindows("w_qorvi_cyxxgl").value(0));
+    QVERIFY(cyxxgl);
+    QVERIFY(cyxxgl->cb_yhgl->isEnabled() && cyxxgl->cb_rzgl->isEnabled());
+    QVERIFY(QTest::qWaitForWindowExposed(cyxxgl));
+    shoot(cyxxgl, "cyxxgl.png");
+
+    rt::endApplication();
+}
+
+QTEST_MAIN(tst_frame_signin)
+#include "tst_frame_signin.moc"
