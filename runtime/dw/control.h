@@ -92,6 +92,9 @@ public:
     QString getColumnName() const;
     int setColumn(const QString &column);
     int setColumn(int column);
+    // Tab order of a column's field (0: read-only from the keyboard); the previous value, -1 for no such column.
+    int setTabOrder(const QString &column, int tab);
+    int setTabOrder(int column, int tab);
     QString getText() const;                     // the text in the edit of the current item
     int setText(const QString &text);
     void setRedraw(bool on);
@@ -171,6 +174,7 @@ private:
     QString printerName() const;
     void rebuildView();
     void rebuildEditors();
+    QString editorSignature() const;
     void refreshEditors();
     void updateScrollBars();
     int rowHeightPx() const;

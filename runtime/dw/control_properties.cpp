@@ -301,6 +301,48 @@ bool Control::applyProperty(Definition &def, const QString &path, const QString 
     return false;
 }
 
+QString Control::editorSignature() const
+{
+    QString sig;
+    for (const Object &o : m_def.objects)
+        if (o.kind == ObjectKind::Column)
+            sig += QStringLiteral("%1/%2/%3/%4/%5/%6/%7/%8/%9;")
+                       .arg(o.name)
+                       .arg(o.tabOrder)
+                       .arg(o.visible)
+                       .arg(o.x)
+                       .arg(o.y)
+                       .arg(o.width)
+                       .arg(o.height)
+                       .arg(int(o.edit.kind))
+                       .arg(o.edit.limit);
+    return sig;
+}
+
+int Control::setTabOrder(const QString &column, int tab)
+{
+    return setTabOrder(columnNumber(column), tab);
+}
+
+int Control::setTabOrder(int column, int tab)
+{
+    if (column < 1 || column > m_def.columns.size() || tab < 0 || tab > 32767)
+        return -1;
+    int previous = -1;
+    for (Object &o : m_def.objects)
+        if (o.kind == ObjectKind::Column && o.column.compare(m_def.columns[column - 1].name, Qt::CaseInsensitive) == 0) {
+            previous = previous < 0 ? o.tabOrder : previous;
+            o.tabOrder = tab;
+        }
+    if (previous < 0)
+        return -1;
+    if (previous != tab) {
+        acceptText();
+        rebuildEditors();
+    }
+    return previous;
+}
+
 QString Control::modify(const QString &assignments)
 {
     QList<QPair<QString, QString>> pairs;
@@ -328,12 +370,17 @@ QString Control::modify(const QString &assignments)
             return error;
         layoutChanged = true;
     }
-    const bool editorsChange = readOnly != m_readOnly || layoutChanged;
+    const QString before = editorSignature();
+    const bool wasReadOnly = m_readOnly;
     m_def = std::move(def);
     m_printer = printer;
     m_readOnly = readOnly;
-    if (editorsChange)
+    // A border or a tag changes the drawing only; the fields are made again only when they change, so that
+    // what is being typed stays where it is.
+    if ((layoutChanged && editorSignature() != before) || wasReadOnly != m_readOnly) {
+        acceptText();
         rebuildEditors();
+    }
     viewport()->update();
     return QString();
 }

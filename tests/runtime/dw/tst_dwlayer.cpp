@@ -4,6 +4,7 @@
 #include "runtime/sql/transaction.h"
 #include "support/testdb.h"
 
+#include <QComboBox>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -232,6 +233,73 @@ private Q_SLOTS:
         QCOMPARE(u.dw.update(), -1);
         QCOMPARE(u.errors.size(), 1);
         QCOMPARE(u.dw.getItemStatus(1, 0), ItemStatus::DataModified);
+    }
+
+    void dropDownChildOffersRetrievedRows()
+    {
+        addUser("u1", "甲", "1");
+        addUser("u2", "乙乙", "2");
+        // The child lists users as "name padded, then id"; picking a line stores the id.
+        Definition child;
+        child.name = "d_test_users_child";
+        child.columns = {fixtures::col("yh_id", ColumnType::Char, 20, "YH_ID"),
+                         fixtures::col("yh_mc", ColumnType::Char, 40, "YH_MC")};
+        child.sql = "SELECT YH_ID, YH_MC FROM QTYHXX ORDER BY YH_ID";
+        child.detailHeight = 72;
+        Object line;
+        line.name = "compute_1";
+        line.kind = ObjectKind::Compute;
+        line.compute = [](const Control &dw, int row) {
+            return dw.getItemString(row, "yh_mc").leftJustified(6, u' ') + dw.getItemString(row, "yh_id");
+        };
+        line.width = 500;
+        line.height = 56;
+        child.objects = {line};
+        registerDefinition(child);
+
+        Definition form;
+        form.name = "d_test_query";
+        form.style = Style::FreeForm;
+        form.detailHeight = 200;
+        form.columns = {fixtures::col("yh_id", ColumnType::Char, 20, "")};
+        Object f = fixtures::field("yh_id", 100, 800, 10);
+        f.edit.kind = EditKind::DropDownChild;
+        f.edit.child = child.name;
+        f.edit.childData = "yh_id";
+        f.edit.childDisplay = "yh_id";
+        f.edit.allowEdit = true;
+        form.objects = {f};
+        Control dw;
+        dw.resize(400, 100);
+        dw.setDefinition(form);
+        dw.setTransObject(&m_t);
+        dw.insertRow(0);
+        dw.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dw));
+        dw.setFocus();
+        QApplication::processEvents();
+        auto *combo = dw.viewport()->findChild<QComboBox *>();
+        QVERIFY(combo);
+        QCOMPARE(combo->count(), 2);
+        QCOMPARE(combo->itemText(1), QStringLiteral("乙乙    u2"));
+        combo->setCurrentIndex(1);
+        Q_EMIT combo->activated(1);
+        QCOMPARE(dw.acceptText(), 1);
+        QCOMPARE(dw.getItemString(1, "yh_id"), QStringLiteral("u2"));
+    }
+
+    void numbersAndTextsUpdateOnEveryBackend()
+    {
+        addUser("u1", "甲", "1", 10);
+        Users u(m_t);
+        QCOMPARE(u.dw.retrieve({"0"}), 1L);
+        QCOMPARE(u.dw.getItemNumber(1, "fpsyzs"), 10.0);
+        u.dw.setItem(1, "fpsyzs", 99);
+        u.dw.setItem(1, "yh_mc", "制表\t换行\n引号'");
+        QCOMPARE(u.dw.update(), 1);
+        QCOMPARE(u.dw.retrieve({"0"}), 1L);
+        QCOMPARE(u.dw.getItemNumber(1, "fpsyzs"), 99.0);
+        QCOMPARE(u.dw.getItemString(1, "yh_mc"), QStringLiteral("制表\t换行\n引号'"));
     }
 
     void updateKeepingFlagsAndMarkingRows()

@@ -243,6 +243,31 @@ private Q_SLOTS:
         QCOMPARE(dw.getColumnName(), QStringLiteral("yh_id"));
     }
 
+    void readOnlyFieldsAndBorders()
+    {
+        Control dw;
+        dw.resize(800, 400);
+        dw.setDefinition(form());
+        dw.insertRow(0);
+        dw.setItem(1, "yh_id", "admin");
+        dw.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dw));
+        QCOMPARE(dw.viewport()->findChildren<QLineEdit *>().size(), 4);
+        dw.setFocus();
+        typing::press(Qt::Key_Tab);
+        typing::type("甲");
+        // A border changes only the drawing: what is being typed stays.
+        QCOMPARE(dw.modify("yh_id.Border = 0"), QString());
+        QCOMPARE(dw.getText(), QStringLiteral("甲"));
+        QCOMPARE(dw.setTabOrder("yh_id", 0), 10);
+        QCOMPARE(dw.getItemString(1, "yh_mc"), QStringLiteral("甲"));
+        QCOMPARE(dw.viewport()->findChildren<QLineEdit *>().size(), 3);
+        QCOMPARE(dw.setTabOrder("nosuch", 0), -1);
+        dw.setFocus();
+        QCOMPARE(dw.getColumnName(), QStringLiteral("yh_mc"));
+        QCOMPARE(dw.displayText(1, "yh_id"), QStringLiteral("admin"));
+    }
+
     void keysReachTheHookFromEveryField()
     {
         Control dw;
