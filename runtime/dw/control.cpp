@@ -344,7 +344,8 @@ int Control::setItem(long row, int column, const QVariant &value)
     if (!RowStore::convert(m_def.columns[column - 1].type, value, &v))
         return -1;
     storeItem(rec, column - 1, v);
-    refreshEditors();
+    if (row == m_currentRow || (m_currentRow == 0 && row == 1))
+        refreshEditors(column);
     viewport()->update();
     return 1;
 }
@@ -554,10 +555,29 @@ int Control::update(bool accept, bool resetFlags)
         raiseDbError(QString(), Buffer::Primary, 0);
         return -1;
     }
+    // Statements of one text share one prepared query: a save of many deletions prepares once.
+    QHash<QString, QSqlQuery> prepared;
+    const QSqlDatabase db = m_trans->database();
     for (const Statement &s : statements) {
-        const int rc = m_trans->exec(s.sql, s.values);
-        bool failed = rc != 0 && rc != 100;
-        if (!failed && s.mustTouch && m_trans->SQLNRows == 0) {
+        auto it = prepared.find(s.sql);
+        bool failed = false;
+        if (it == prepared.end()) {
+            QSqlQuery q(db);
+            failed = !q.prepare(s.sql);
+            it = prepared.insert(s.sql, q);
+        }
+        QSqlQuery &q = it.value();
+        if (!failed) {
+            for (int i = 0; i < s.values.size(); ++i)
+                q.bindValue(i, m_trans->dialect().toDb(s.values[i]));
+            failed = !q.exec();
+        }
+        if (failed) {
+            const QSqlError e = q.lastError();
+            m_trans->SQLCode = -1;
+            m_trans->SQLDBCode = e.nativeErrorCode().toLong() ? e.nativeErrorCode().toLong() : -1;
+            m_trans->SQLErrText = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+        } else if (s.mustTouch && q.numRowsAffected() == 0) {
             // The row is no longer as it was retrieved: writing nothing would report a lost change as saved.
             failed = true;
             m_trans->SQLCode = -1;
@@ -567,6 +587,7 @@ int Control::update(bool accept, bool resetFlags)
         if (failed) {
             const long code = m_trans->SQLDBCode;
             const QString text = m_trans->SQLErrText;
+            prepared.clear();
             if (nested) {
                 m_trans->exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepoint);
                 m_trans->exec(QStringLiteral("RELEASE SAVEPOINT ") + savepoint);
@@ -580,6 +601,7 @@ int Control::update(bool accept, bool resetFlags)
             return -1;
         }
     }
+    prepared.clear();
     const int done = nested ? m_trans->exec(QStringLiteral("RELEASE SAVEPOINT ") + savepoint) : m_trans->commit();
     if (done != 0) {
         const long code = m_trans->SQLDBCode;

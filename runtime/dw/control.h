@@ -175,7 +175,7 @@ private:
     void rebuildView();
     void rebuildEditors();
     QString editorSignature() const;
-    void refreshEditors();
+    void refreshEditors(int column = 0);   // 0: every field
     void updateScrollBars();
     int rowHeightPx() const;
     int headerHeightPx() const;

@@ -654,12 +654,14 @@ void Control::rebuildEditors()
             e->widget->setFocus();
 }
 
-void Control::refreshEditors()
+void Control::refreshEditors(int column)
 {
     const long row = m_currentRow > 0 ? m_currentRow : (rowCount() > 0 ? 1 : 0);
     quint32 rec = 0;
     const bool have = recordOf(row, Buffer::Primary, &rec);
     for (auto &e : m_editors) {
+        if (column && e->column != column)
+            continue;
         e->widget->setEnabled(have);
         e->dirty = false;
         QString text;
