@@ -110,6 +110,8 @@ private Q_SLOTS:
     void coolmenuOnAWindow();
 
     void aboutWindow();
+    void aboutWithoutEnvironment();
+    void aboutOnAGivenScreen();
     void aboutPlacement_data();
     void aboutPlacement();
     void commonInformationButtons_data();
@@ -1006,6 +1008,41 @@ void tst_frame::aboutWindow()
     QCOMPARE(about->xUnits(), rt::units::toUnitsX(rt::units::toPixelsX(at.x())));
     QCOMPARE(about->yUnits(), rt::units::toUnitsY(rt::units::toPixelsY(at.y())));
     QVERIFY(about->updatesEnabled());
+}
+
+void tst_frame::aboutWithoutEnvironment()
+{
+    rt::setDisplayReader([](int *, int *) { return false; });
+    QCOMPARE(rt::open("w_qorvi_about"), 1);
+    rt::setDisplayReader(nullptr);
+    QCOMPARE(m_prompter->boxes.size(), 1);
+    QCOMPARE(m_prompter->boxes.at(0).caption, QStringLiteral("环境"));
+    QCOMPARE(m_prompter->boxes.at(0).text, QStringLiteral("不能得到环境参数!"));
+    QCOMPARE(m_prompter->boxes.at(0).icon, rt::Icon::Information);
+    QCOMPARE(m_prompter->boxes.at(0).buttons, rt::Buttons::OK);
+    // Open where the centring put it, with the designed picture.
+    auto *about = qobject_cast<w_qorvi_about *>(rt::openWindows("w_qorvi_about").value(0));
+    QVERIFY(about);
+    QCOMPARE(about->p_about->pictureName(), QStringLiteral(".\\image\\icon.gif"));
+    QVERIFY(!about->p_about->pixmap().isNull());
+    QVERIFY(about->updatesEnabled());
+}
+
+void tst_frame::aboutOnAGivenScreen()
+{
+    // 800 x 640 pixels are 3657 x 2560 layout units.
+    rt::setDisplayReader([](int *w, int *h) {
+        *w = 800;
+        *h = 640;
+        return true;
+    });
+    QCOMPARE(rt::open("w_qorvi_about"), 1);
+    rt::setDisplayReader(nullptr);
+    auto *about = qobject_cast<w_qorvi_about *>(rt::openWindows("w_qorvi_about").value(0));
+    QVERIFY(about);
+    QCOMPARE(rt::units::toUnitsX(800), 3657);
+    QCOMPARE(about->xUnits(), rt::units::toUnitsX(rt::units::toPixelsX(1158)));
+    QCOMPARE(about->yUnits(), rt::units::toUnitsY(rt::units::toPixelsY(184)));
 }
 
 void tst_frame::aboutPlacement_data()
