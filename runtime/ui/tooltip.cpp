@@ -208,7 +208,6 @@ void Tooltip::show(const Tool &tool)
     }
     m_balloon->move(at);
     m_balloon->show();
-    m_balloon->raise();
 }
 
 void Tooltip::popDown()
