@@ -345,6 +345,29 @@ void SingleLineEdit::keyPressEvent(QKeyEvent *e)
     QLineEdit::keyPressEvent(e);
 }
 
+void SingleLineEdit::resizeEvent(QResizeEvent *e)
+{
+    QLineEdit::resizeEvent(e);
+    fitText();
+}
+
+void SingleLineEdit::changeEvent(QEvent *e)
+{
+    QLineEdit::changeEvent(e);
+    if (e->type() == QEvent::FontChange)
+        fitText();
+}
+
+// The layouts were drawn for fonts with a short line; the CJK faces have a tall one, so a low edit
+// lets its text reach over the inner margin rather than cut the characters off.
+void SingleLineEdit::fitText()
+{
+    const int lineHeight = QFontMetrics(font()).height();
+    const int room = contentsRect().height() - 2;
+    const int spare = room >= lineHeight ? 0 : std::min(2, (lineHeight - room + 1) / 2);
+    setTextMargins(0, -spare, 0, -spare);
+}
+
 // EditMask
 
 EditMask::EditMask(QWidget *parent)

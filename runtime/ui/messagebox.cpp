@@ -1,5 +1,6 @@
 #include "runtime/ui/messagebox.h"
 
+#include "runtime/ui/application.h"
 #include "runtime/ui/guiprompter.h"
 
 namespace rt {
@@ -69,6 +70,9 @@ int messageBox(const BoxRequest &request)
     const int count = buttonCount(box.buttons);
     if (box.defaultButton < 1 || box.defaultButton > count)
         box.defaultButton = isQuestion(box.buttons) ? 2 : 1;
+    // Once the run is ending no box appears: a handler going on after the end must not wait on one.
+    if (isEnding())
+        return box.defaultButton;
     const int answer = prompter().messageBox(box);
     // A prompter that answers outside the box's buttons is taken as closing it without a choice.
     if (answer < 1 || answer > count)
@@ -83,16 +87,22 @@ int messageBox(const QString &caption, const QString &text, Icon icon, Buttons b
 
 int folderDialog(const QString &title, QString &folder)
 {
+    if (isEnding())
+        return 0;
     return prompter().folderDialog(title, folder);
 }
 
 int printerSetupDialog(QString &printerName)
 {
+    if (isEnding())
+        return 0;
     return prompter().printerSetupDialog(printerName);
 }
 
 int fileDialog(bool save, const QString &title, QString &path, const QString &filter)
 {
+    if (isEnding())
+        return 0;
     return prompter().fileDialog(save, title, path, filter);
 }
 

@@ -44,11 +44,12 @@ void setPrompter(Prompter *p);   // nullptr restores the GUI prompter; the calle
 // Shows a box and returns the button pressed (1-based). `defaultButton` 0 takes the runtime's default:
 // No for the questions (Yes/No, Yes/No/Cancel), the first button otherwise; an out-of-range default
 // falls back the same way. A box closed without a choice answers No, Cancel or OK as its buttons allow.
+// Once the application is ending no box is shown: the default button is the answer.
 int messageBox(const QString &caption, const QString &text, Icon icon = Icon::Information,
                Buttons buttons = Buttons::OK, int defaultButton = 0);
 int messageBox(const BoxRequest &box);
 
-// The dialogs of the same seam, passed to the prompter in force.
+// The dialogs of the same seam, passed to the prompter in force (0, cancelled, once the run is ending).
 int folderDialog(const QString &title, QString &folder);
 int printerSetupDialog(QString &printerName);
 int fileDialog(bool save, const QString &title, QString &path, const QString &filter);

@@ -3,7 +3,9 @@
 #include "runtime/ui/application.h"
 #include "runtime/ui/messagebox.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QMessageBox>
 #include <QHash>
 #include <QTest>
 
@@ -54,6 +56,8 @@ private Q_SLOTS:
     void endFromAHandler();
     void endInsideAModalWindow();
     void endWhileABoxIsOpen();
+    void endClosesAShownBox();
+    void noBoxOnceEnding();
     void lastWindowEndsTheLoop();
     void displayEnvironment();
 };
@@ -146,6 +150,48 @@ void tst_application::endWhileABoxIsOpen()
     QVERIFY(isEnding());
     QVERIFY(openWindows().isEmpty());
     QCOMPARE(prompter.shown(), QStringList{QStringLiteral("提示信息 / 结束？")});
+}
+
+void tst_application::endClosesAShownBox()
+{
+    // The real Qt box, ended from a timer while it waits for an answer.
+    QTimer poll;
+    bool sawBox = false;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (qobject_cast<QMessageBox *>(w) && w->isVisible()) {
+                sawBox = true;
+                endApplication();
+            }
+        }
+    });
+    poll.start(10);
+    int answer = 0;
+    g_setup[QStringLiteral("w_dialog")] = [&](ProbeWindow *w) {
+        w->onOpen = [&](ProbeWindow *self) {
+            QTimer::singleShot(0, self, [&] {
+                answer = messageBox(QStringLiteral("确认"), QStringLiteral("是否退出本系统？"), Icon::Exclamation,
+                                    Buttons::YesNo);
+            });
+        };
+    };
+    Watchdog dog;
+    QCOMPARE(open(QStringLiteral("w_dialog")), 1);
+    QVERIFY(!dog.fired);
+    QVERIFY(sawBox);
+    QCOMPARE(answer, 2);   // closed without a choice: No
+    QVERIFY(openWindows().isEmpty());
+}
+
+void tst_application::noBoxOnceEnding()
+{
+    ScriptedPrompter prompter;
+    endApplication();
+    QCOMPARE(messageBox(QStringLiteral("提示信息"), QStringLiteral("是否保存？"), Icon::Exclamation, Buttons::YesNo), 2);
+    QString folder;
+    QCOMPARE(folderDialog(QStringLiteral("请选择要备份的路径"), folder), 0);
+    QVERIFY(prompter.boxes.isEmpty());
+    QVERIFY(prompter.folderTitles.isEmpty());
 }
 
 void tst_application::lastWindowEndsTheLoop()

@@ -59,6 +59,8 @@ private Q_SLOTS:
     void sheetNeedsAFrame();
     void frameClosesItsSheets();
     void sheetRefusingKeepsFrameOpen();
+    void sheetCloseBoxAsks();
+    void childWindowsCloseWithTheirParent();
     void designSizeInLayoutUnits();
 };
 
@@ -68,6 +70,7 @@ void tst_window::initTestCase()
     registerProbe(QStringLiteral("w_dialog"), WindowKind::Response);
     registerProbe(QStringLiteral("w_frame"), WindowKind::MdiFrame);
     registerProbe(QStringLiteral("w_sheet"), WindowKind::Main);
+    registerProbe(QStringLiteral("w_child"), WindowKind::Child);
 }
 
 void tst_window::cleanup()
@@ -307,6 +310,39 @@ void tst_window::sheetRefusingKeepsFrameOpen()
     g_setup.clear();
     // Let cleanup close them.
     probe(sheet)->onCloseQuery = nullptr;
+}
+
+void tst_window::sheetCloseBoxAsks()
+{
+    bool keep = true;
+    g_setup[QStringLiteral("w_sheet")] = [&](ProbeWindow *w) { w->onCloseQuery = [&](ProbeWindow *) { return keep ? 1L : 0L; }; };
+    Window *frame = nullptr;
+    Window *sheet = nullptr;
+    QCOMPARE(open(QStringLiteral("w_frame"), nullptr, &frame), 1);
+    QCOMPARE(openSheet(QStringLiteral("w_sheet"), frame, QString(), 0, Arrangement::Original, &sheet), 1);
+    QWidget *sub = sheet->parentWidget();
+    QVERIFY(!sub->close());   // the sub-window's close box
+    QVERIFY(!sheet->isClosed());
+    keep = false;
+    QVERIFY(sub->close());
+    QVERIFY(sheet->isClosed());
+    QVERIFY(frame->sheets().isEmpty());
+    QCOMPARE(g_log.count(QStringLiteral("w_sheet:close")), 1);
+}
+
+void tst_window::childWindowsCloseWithTheirParent()
+{
+    Window *parent = nullptr;
+    Window *child = nullptr;
+    QCOMPARE(open(QStringLiteral("w_main"), nullptr, &parent), 1);
+    QCOMPARE(open(QStringLiteral("w_child"), parent, &child), 1);
+    QCOMPARE(child->parentWindow(), parent);
+    QPointer<Window> guard(child);
+    QCOMPARE(parent->closeWindow(), 1);
+    QVERIFY(child->isClosed());
+    QVERIFY(g_log.contains(QStringLiteral("w_child:close")));
+    flushDeletes();
+    QVERIFY(!guard);
 }
 
 void tst_window::designSizeInLayoutUnits()
