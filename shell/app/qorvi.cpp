@@ -228,11 +228,9 @@ void qorvi::open(const QString &commandline)
     qApp->installEventFilter(&watch);
     const int opened = rt::open(QStringLiteral("w_qorvi_welcome"));
     qApp->removeEventFilter(&watch);
-    if (opened != 1) {
+    // The sign-in window's showing was start-up's last line; what follows is the user's.
+    if (opened != 1)
         ending("no sign-in window: application ends");
-        return;
-    }
-    startuplog::step("sign-in window closed");
 }
 
 void qorvi::wf_setup_pagename()

@@ -48,7 +48,14 @@ struct Clock
     QElapsedTimer fallback;
     qint64 splashOpened = -1;
     qint64 splashTotal = 0;
-    Clock() { fallback.start(); }
+    Clock()
+    {
+        fallback.start();
+        // A process that a script replaced by this program (exec) keeps the script's start time; loading the
+        // libraries never takes a second, so an older start is the script's and the libraries' load counts.
+        if (startSinceBoot >= 0 && nowSinceBoot() - startSinceBoot > 1000)
+            startSinceBoot = -1;
+    }
 };
 
 Clock &clock()
