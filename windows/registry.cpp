@@ -1,8 +1,13 @@
 #include "windows/registry.h"
 
+#include "runtime/dw/definition.h"
 #include "runtime/ui/window.h"
 #include "windows/settings/w_qorvi_about.h"
 #include "windows/settings/w_splash.h"
+#include "windows/users/d_xtgl_yhxx_register.h"
+#include "windows/users/d_xtgl_yhxx_show.h"
+#include "windows/users/w_xtgl_yhxx.h"
+#include "windows/users/w_xtgl_yhxx_sfyz.h"
 
 namespace veldapages {
 
@@ -10,6 +15,10 @@ void registerClasses()
 {
     rt::registerWindowClass(QStringLiteral("w_splash"), [] { return new w_splash; });
     rt::registerWindowClass(QStringLiteral("w_qorvi_about"), [] { return new w_qorvi_about; });
+    rt::dw::registerDefinition(d_xtgl_yhxx_show());
+    rt::dw::registerDefinition(d_xtgl_yhxx_register());
+    rt::registerWindowClass(QStringLiteral("w_xtgl_yhxx"), [] { return new w_xtgl_yhxx; });
+    rt::registerWindowClass(QStringLiteral("w_xtgl_yhxx_sfyz"), [] { return new w_xtgl_yhxx_sfyz; });
 }
 
 } // namespace veldapages
