@@ -228,7 +228,7 @@ private Q_SLOTS:
 
     void z85KnownVector()
     {
-        // The specification's own example: 0x86 0x4F 0xD2 0x6F 0xB5 0x59 0xF7 0x5B -> "HelloWorld".
+        // Z85's reference example: 0x86 0x4F 0xD2 0x6F 0xB5 0x59 0xF7 0x5B -> "HelloWorld".
         const QByteArray raw = QByteArray::fromHex("864FD26FB559F75B");
         QCOMPARE(tripledes::z85::encode(raw), QByteArray("HelloWorld"));
         QCOMPARE(tripledes::z85::decode("HelloWorld").value(), raw);
