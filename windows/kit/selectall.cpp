@@ -27,7 +27,10 @@ long SelectAll::getfocus(QLineEdit *edit)
 
 bool SelectAll::filter(QEvent *event)
 {
-    auto *edit = static_cast<QLineEdit *>(carrier());
+    // A focus-out can arrive while the edit is being destroyed and is only a QWidget by then.
+    auto *edit = qobject_cast<QLineEdit *>(carrier());
+    if (!edit)
+        return false;
     switch (event->type()) {
     case QEvent::FocusIn:
         m_pendingClick = static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason;
