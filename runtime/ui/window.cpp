@@ -13,10 +13,37 @@
 
 namespace rt {
 
+namespace {
+
+// The block the last Window::operator new handed out, until the window built in it claims it.
+thread_local quintptr t_newBlock = 0;
+thread_local std::size_t t_newSize = 0;
+
+} // namespace
+
+void *Window::operator new(std::size_t size)
+{
+    void *p = ::operator new(size);
+    t_newBlock = reinterpret_cast<quintptr>(p);
+    t_newSize = size;
+    return p;
+}
+
+void Window::operator delete(void *p) noexcept
+{
+    if (reinterpret_cast<quintptr>(p) == t_newBlock)
+        t_newBlock = 0;   // its constructor threw
+    ::operator delete(p);
+}
+
 Window::Window(const QString &className, QWidget *parent)
     : QMainWindow(parent)
     , m_className(className)
 {
+    // The first window built in the block is the one it was made for; a window among its members is not.
+    const auto self = reinterpret_cast<quintptr>(this);
+    m_madeWithNew = t_newBlock != 0 && self >= t_newBlock && self < t_newBlock + t_newSize;
+    t_newBlock = 0;
     setObjectName(className);
     m_canvas = new QWidget(this);
     m_canvas->setObjectName(QStringLiteral("canvas"));
@@ -31,6 +58,11 @@ Window::~Window()
     if (m_loop)
         m_loop->quit();
     WindowManager::instance().removed(this);
+    // A window whose owner destroys it is not the parent widget's to delete.
+    for (Window *w : findChildren<Window *>()) {
+        if (!w->m_madeWithNew)
+            w->setParent(nullptr);
+    }
 }
 
 void Window::setKind(WindowKind kind)
@@ -276,10 +308,15 @@ void Window::finishClose()
     wm.removed(this);
     if (m_subWindow) {
         m_subWindow->hide();
-        m_subWindow->deleteLater();   // owns this window
+        m_subWindow->deleteLater();   // owns a window made with new
+        if (!m_madeWithNew) {
+            setParent(nullptr);
+            m_subWindow = nullptr;
+        }
     } else {
         hide();
-        deleteLater();
+        if (m_madeWithNew)
+            deleteLater();
     }
     if (wm.mainLoop && wm.windows({}).isEmpty())
         wm.mainLoop->quit();

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <cstddef>
 #include <functional>
 
 class QTimer;
@@ -25,6 +26,15 @@ class Window : public QMainWindow
 public:
     explicit Window(const QString &className, QWidget *parent = nullptr);
     ~Window() override;
+
+    // A window made with new is the runtime's once it has closed: the close destroys it, as the system's
+    // Close does. A window that lives elsewhere (on the stack, as a member, as a static) is only hidden and
+    // leaves its parent widget; its owner destroys it.
+    static void *operator new(std::size_t size);
+    static void operator delete(void *p) noexcept;
+    static void *operator new(std::size_t, void *where) noexcept { return where; }
+    static void operator delete(void *, void *) noexcept { }
+    bool isMadeWithNew() const { return m_madeWithNew; }
 
     QString className() const { return m_className; }
 
@@ -103,6 +113,7 @@ private:
     QWidget *frameWidget() const;   // the widget that moves: the sub-window of a sheet, else this
 
     QString m_className;
+    bool m_madeWithNew = false;
     WindowKind m_kind = WindowKind::Main;
     QWidget *m_canvas = nullptr;
     QMdiArea *m_clientArea = nullptr;

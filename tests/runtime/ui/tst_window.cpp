@@ -1,5 +1,6 @@
 #include "probewindow.h"
 
+#include "runtime/ui/application.h"
 #include "runtime/ui/units.h"
 
 #include <QHash>
@@ -62,6 +63,9 @@ private Q_SLOTS:
     void sheetCloseBoxAsks();
     void childWindowsCloseWithTheirParent();
     void designSizeInLayoutUnits();
+    void windowNotMadeWithNew_data();
+    void windowNotMadeWithNew();
+    void madeWithNewIsTheOuterWindowOnly();
 };
 
 void tst_window::initTestCase()
@@ -356,6 +360,79 @@ void tst_window::designSizeInLayoutUnits()
     QCOMPARE(w->pos(), QPoint(units::toPixelsX(320), units::toPixelsY(400)));
     QCOMPARE(w->xUnits(), units::toUnitsX(units::toPixelsX(320)));
     QCOMPARE(w->yUnits(), 400);
+}
+
+void tst_window::windowNotMadeWithNew_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("closed by its owner") << "close";
+    QTest::newRow("close box") << "close box";
+    QTest::newRow("opened by name, then closed") << "open";
+    QTest::newRow("opened by name, the run ends") << "end";
+    QTest::newRow("sheet of a frame") << "sheet";
+    QTest::newRow("child of a window made with new") << "child";
+}
+
+// A window on the stack is hidden by its close, never deleted by it: its owner's scope ends it once.
+void tst_window::windowNotMadeWithNew()
+{
+    QFETCH(QString, how);
+    ProbeWindow local(QStringLiteral("w_local"));
+    local.log = &g_log;
+    QVERIFY(!local.isMadeWithNew());
+    registerWindowClass(QStringLiteral("w_local"), [&local]() -> Window * { return &local; });
+    Window *frame = nullptr;
+    if (how == QLatin1String("close")) {
+        local.show();
+        QCOMPARE(local.closeWindow(), 1);
+    } else if (how == QLatin1String("close box")) {
+        local.show();
+        QVERIFY(local.close());
+    } else if (how == QLatin1String("open")) {
+        QCOMPARE(open(QStringLiteral("w_local")), 1);
+        QCOMPARE(local.closeWindow(), 1);
+    } else if (how == QLatin1String("end")) {
+        QCOMPARE(open(QStringLiteral("w_local")), 1);
+        endApplication();
+    } else if (how == QLatin1String("sheet")) {
+        QCOMPARE(open(QStringLiteral("w_frame"), nullptr, &frame), 1);
+        QCOMPARE(openSheet(QStringLiteral("w_local"), frame, QString(), 0, Arrangement::Original), 1);
+        QCOMPARE(local.closeWindow(), 1);
+        QVERIFY(frame->sheets().isEmpty());
+    } else {
+        QCOMPARE(open(QStringLiteral("w_main"), nullptr, &frame), 1);
+        QCOMPARE(open(QStringLiteral("w_local"), frame, nullptr), 1);
+        QPointer<Window> guard(frame);
+        QCOMPARE(frame->closeWindow(), 1);
+        flushDeletes();
+        QVERIFY(!guard);   // the parent made with new is gone, its child on the stack is not
+    }
+    flushDeletes();
+    QVERIFY(local.isClosed());
+    QVERIFY(!local.isVisible());
+    QCOMPARE(g_log.count(QStringLiteral("w_local:close")), how == QLatin1String("end") ? 0 : 1);
+    QVERIFY(!openWindows().contains(&local));
+    resetApplication();
+}
+
+void tst_window::madeWithNewIsTheOuterWindowOnly()
+{
+    struct Outer : ProbeWindow
+    {
+        Outer() : ProbeWindow(QStringLiteral("w_outer")) { }
+        ProbeWindow inner {QStringLiteral("w_inner")};
+    };
+    auto *outer = new Outer;
+    QVERIFY(outer->isMadeWithNew());
+    QVERIFY(!outer->inner.isMadeWithNew());
+    outer->inner.show();
+    QCOMPARE(outer->inner.closeWindow(), 1);
+    flushDeletes();
+    QVERIFY(outer->inner.isClosed());
+    QPointer<Window> guard(outer);
+    QCOMPARE(outer->closeWindow(), 1);
+    flushDeletes();
+    QVERIFY(!guard);
 }
 
 QTEST_MAIN(tst_window)
