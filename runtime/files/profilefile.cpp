@@ -67,9 +67,13 @@ std::optional<QString> sectionName(const QByteArray &content)
     const QByteArray t = trimmed(content);
     if (!t.startsWith('['))
         return std::nullopt;
-    qsizetype close = t.indexOf(']');
-    if (close < 0)
-        close = t.size();
+    // The closing bracket on a character boundary: 0x5D is also the second byte of many GBK characters.
+    qsizetype close = 1;
+    while (close < t.size() && t.at(close) != ']') {
+        const auto byte = static_cast<unsigned char>(t.at(close));
+        close += byte >= 0x81 && byte <= 0xFE && close + 1 < t.size() ? 2 : 1;
+    }
+    close = qMin(close, t.size());
     return gbk::decode(trimmed(t.mid(1, close - 1)));
 }
 

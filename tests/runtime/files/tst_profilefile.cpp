@@ -27,7 +27,9 @@ const char *const kvt = "; 开票系统配置\r\n"
                         "[单位]\r\n"
                         "名称=甲乙汽车销售公司\r\n"
                         "[KVT_CONF]\r\n"
-                        "Lock=RU\r\n";
+                        "Lock=RU\r\n"
+                        "[沒有顧慮]\r\n" // 沒 and 慮 end in the byte of ']'
+                        "揮=原值\r\n";
 
 // Owner, group and other bits only (Qt also reports the owner's bits as the user's).
 QFileDevice::Permissions mode(const QString &file)
@@ -119,6 +121,8 @@ void tst_profilefile::read_data()
                                        << " ";
     QTest::newRow("chinese section and value")
         << QString::fromUtf8("单位") << QString::fromUtf8("名称") << QString::fromUtf8("甲乙汽车销售公司");
+    QTest::newRow("section with a second byte of ']'")
+        << QString::fromUtf8("沒有顧慮") << QString::fromUtf8("揮") << QString::fromUtf8("原值");
 }
 
 void tst_profilefile::read()
@@ -188,6 +192,10 @@ void tst_profilefile::writeKeepsEveryOtherByte_data()
     e = text;
     e.replace(QString::fromUtf8("名称=甲乙汽车销售公司"), QString::fromUtf8("名称="));
     QTest::newRow("empty value") << QString::fromUtf8("单位") << QString::fromUtf8("名称") << "" << e;
+    e = text;
+    e.replace(QString::fromUtf8("揮=原值"), QString::fromUtf8("揮=新值"));
+    QTest::newRow("section with a second byte of ']'")
+        << QString::fromUtf8("沒有顧慮") << QString::fromUtf8("揮") << QString::fromUtf8("新值") << e;
 }
 
 void tst_profilefile::writeKeepsEveryOtherByte()
