@@ -127,7 +127,7 @@ int Control::setDefinition(const Definition &definition)
     m_deleted.clear();
     m_currentRow = 0;
     m_currentColumn = 0;
-    m_sortSpec.clear();
+    m_sortOrder.clear();
     m_sortKeys.clear();
     m_readOnly = false;
     rebuildView();
@@ -703,10 +703,10 @@ void Control::setRedraw(bool on)
 // ---------------------------------------------------------------------------------------------------------------
 // Sorting
 
-int Control::setSort(const QString &spec)
+int Control::setSort(const QString &order)
 {
     std::vector<SortKey> keys;
-    const QStringList parts = spec.split(u',', Qt::SkipEmptyParts);
+    const QStringList parts = order.split(u',', Qt::SkipEmptyParts);
     bool ok = !parts.isEmpty();
     for (const QString &part : parts) {
         const QStringList words = part.simplified().split(u' ');
@@ -729,11 +729,11 @@ int Control::setSort(const QString &spec)
     if (!ok) {
         // Nothing to sort by: a following sort() leaves the rows as they stand.
         m_sortKeys.clear();
-        m_sortSpec.clear();
+        m_sortOrder.clear();
         return -1;
     }
     m_sortKeys = std::move(keys);
-    m_sortSpec = spec;
+    m_sortOrder = order;
     return 1;
 }
 

@@ -99,8 +99,8 @@ public:
     int setText(const QString &text);
     void setRedraw(bool on);
 
-    // Sorting: "col A, col2 D"; an empty or unknown specification refuses (-1) and keeps the previous one.
-    int setSort(const QString &spec);
+    // Sorting: "col A, col2 D"; an empty or unknown order refuses (-1) and leaves no order, so sort() keeps the rows.
+    int setSort(const QString &order);
     int sort();
 
     // Properties: "yh_id_t.Border", "Layout.Printer"; "!" for an unknown property, "?" for one with no value.
@@ -192,7 +192,7 @@ private:
     std::vector<quint32> m_deleted;
     long m_currentRow = 0;
     int m_currentColumn = 0;
-    QString m_sortSpec;
+    QString m_sortOrder;
     std::vector<SortKey> m_sortKeys;
     QString m_printer;            // the layout's chosen printer; "" = the default
     bool m_readOnly = false;

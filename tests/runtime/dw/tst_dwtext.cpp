@@ -42,7 +42,7 @@ private:
 private Q_SLOTS:
     void sortIsStableByGbkBytes_data()
     {
-        QTest::addColumn<QString>("spec");
+        QTest::addColumn<QString>("order");
         QTest::addColumn<QStringList>("ids");
         // 啊 (B0A1) sorts before 一 (D2BB) in GBK although U+554A follows U+4E00; "b" before both.
         QTest::newRow("text ascending") << "yh_mc A" << QStringList{"n", "e", "b", "d", "a", "c"};
@@ -53,7 +53,7 @@ private Q_SLOTS:
     }
     void sortIsStableByGbkBytes()
     {
-        QFETCH(QString, spec);
+        QFETCH(QString, order);
         QFETCH(QStringList, ids);
         Control dw;
         dw.setDefinition(fixtures::users());
@@ -63,13 +63,13 @@ private Q_SLOTS:
                   {"d", "啊", "", "1", "1", "7"},
                   {"e", "b", "", "2", "1", "9"},
                   {"n", QString(), "", QString(), "1", "1"}});
-        QCOMPARE(dw.setSort(spec), 1);
+        QCOMPARE(dw.setSort(order), 1);
         QCOMPARE(dw.sort(), 1);
         QCOMPARE(column(dw, "yh_id"), ids);
         QCOMPARE(dw.displayText(1, "compute_serial"), QStringLiteral("1"));
     }
 
-    void refusedSortSpecificationSortsNothing()
+    void refusedSortOrderSortsNothing()
     {
         Control dw;
         dw.setDefinition(fixtures::users());
@@ -241,12 +241,12 @@ private Q_SLOTS:
         Control out;
         out.setDefinition(fixtures::log());
         QRandomGenerator rng(20261231);
-        const QStringList pieces = {"中文", "\t", "\n", "\r", "\\", "\\N", "a", " ", "！", "\\t", "'", "\""};
+        const QStringList fragments = {"中文", "\t", "\n", "\r", "\\", "\\N", "a", " ", "！", "\\t", "'", "\""};
         auto randomText = [&](int maxBytes) {
             QString s;
             const int n = int(rng.bounded(6));
             for (int i = 0; i < n; ++i) {
-                const QString next = s + pieces[rng.bounded(int(pieces.size()))];
+                const QString next = s + fragments[rng.bounded(int(fragments.size()))];
                 if (rt::gbk::length(next) > maxBytes)
                     break;
                 s = next;
