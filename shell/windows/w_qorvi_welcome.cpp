@@ -265,6 +265,12 @@ void w_qorvi_welcome::cb_ok_clicked()
             sle_newpwd1->setFocus();
             return;
         }
+        if (!rt::gbk::canEncode(ls_newpwd)) {
+            rt::messageBox(QStringLiteral("提示信息"),
+                QStringLiteral("新口令含有不能保存的字符，口令没有更改，请重新输入！"), rt::Icon::Exclamation);
+            sle_newpwd1->setFocus();
+            return;
+        }
         if (!f_cipher_enc(ls_newpwd)) {
             rt::messageBox(QStringLiteral("错误信息"),
                 QStringLiteral("新口令无法加密，口令没有更改！请检查本机的密钥文件。"), rt::Icon::StopSign);

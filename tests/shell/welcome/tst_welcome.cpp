@@ -15,9 +15,12 @@
 #include "support/typing.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -270,18 +273,54 @@ private Q_SLOTS:
         QVERIFY(prompter.boxes.isEmpty());
     }
 
-    // Keyboard only: the id, Down, the password, Down to 确定, Enter.
+    // Keyboard only: the id, Down, the password, Down to 确定, Enter; also in the modal window start-up opens.
+    void keyboardOnlySignIn_data()
+    {
+        QTest::addColumn<bool>("modal");
+        QTest::newRow("plain window") << false;
+        QTest::newRow("modal, as start-up opens it") << true;
+    }
     void keyboardOnlySignIn()
     {
+        QFETCH(bool, modal);
         rt::ScriptedPrompter prompter;
-        openWelcome();
-        type(QStringLiteral("admin"));
-        key(Qt::Key_Down);
-        QTRY_COMPARE(QApplication::focusWidget(), w->sle_password);
-        type(QStringLiteral("secret1"));
-        key(Qt::Key_Down);
-        QTRY_COMPARE(QApplication::focusWidget(), w->cb_ok);
-        key(Qt::Key_Return);
+        bool driven = false;
+        auto drive = [&] {
+            QTRY_COMPARE(QApplication::focusWidget(), w->sle_userid);
+            type(QStringLiteral("admin"));
+            key(Qt::Key_Down);
+            QTRY_COMPARE(QApplication::focusWidget(), w->sle_password);
+            type(QStringLiteral("secret1"));
+            key(Qt::Key_Down);
+            QTRY_COMPARE(QApplication::focusWidget(), w->cb_ok);
+            key(Qt::Key_Return);
+            driven = true;
+        };
+        if (!modal) {
+            openWelcome();
+            drive();
+        } else {
+            // A drive that fails must not leave the modal loop running.
+            QTimer rescue;
+            rescue.setSingleShot(true);
+            connect(&rescue, &QTimer::timeout, this, [this] {
+                if (w) {
+                    w->ib_close = true;
+                    w->closeWindow();
+                }
+            });
+            QTimer::singleShot(0, this, [&] {
+                w = qobject_cast<w_qorvi_welcome *>(rt::openWindows(QStringLiteral("w_qorvi_welcome")).value(0));
+                QVERIFY(w);
+                QCOMPARE(w->kind(), rt::WindowKind::Response);
+                QApplication::setActiveWindow(w);
+                QVERIFY(QTest::qWaitForWindowActive(w));
+                rescue.start(10000);
+                drive();
+            });
+            QCOMPARE(rt::open(QStringLiteral("w_qorvi_welcome")), 1);
+        }
+        QVERIFY(driven);
         QTRY_VERIFY(!w);
         QVERIFY(prompter.boxes.isEmpty());
         QVERIFY(mainRequested());
@@ -499,25 +538,39 @@ private Q_SLOTS:
         QCOMPARE(stored, fresh);
     }
 
-    // A new password longer than the cipher takes stores nothing and says why.
-    void newPasswordTooLong()
+    void newPasswordRefused_data()
     {
+        QTest::addColumn<QString>("fresh");
+        QTest::addColumn<bool>("keyFile");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("14 bytes") << "口令太长了abcd" << true << "13个字节";
+        QTest::newRow("a character GBK lacks") << "ab😀" << true << "不能保存的字符";
+        QTest::newRow("no key file") << "Neu-2026" << false << "密钥文件";
+    }
+    // A new password the cipher does not take stores nothing, keeps the mode and the counter, and says why.
+    void newPasswordRefused()
+    {
+        QFETCH(QString, fresh);
+        QFETCH(bool, keyFile);
+        QFETCH(QString, reason);
         rt::ScriptedPrompter prompter;
         openWelcome();
         enter(QStringLiteral("admin"), QStringLiteral("secret1"));
         const QString before = storedPassword(QStringLiteral("admin"));
         QTest::mouseClick(w->cb_modify, Qt::LeftButton);
-        const QString tooLong = QStringLiteral("口令太长了abcd"); // 14 bytes
-        QCOMPARE(rt::gbk::length(tooLong), 14);
-        type(tooLong);
-        w->sle_newpwd2->setFocus();
-        type(tooLong);
+        QVERIFY(w->ib_modify);
+        if (!keyFile)
+            QVERIFY(QFile::remove(QDir(m_install->dir()).filePath(QStringLiteral("ini/qorvi.key"))));
+        // An edit takes no character beyond the keyboard's from typing: such texts are put in directly.
+        w->sle_newpwd1->setText(fresh);
+        w->sle_newpwd2->setText(fresh);
         QTest::mouseClick(w->cb_ok, Qt::LeftButton);
         QCOMPARE(prompter.boxes.size(), 1);
-        QVERIFY(prompter.boxes[0].text.contains(QStringLiteral("13")));
+        QVERIFY2(prompter.boxes[0].text.contains(reason), qPrintable(prompter.boxes[0].text));
         QCOMPARE(storedPassword(QStringLiteral("admin")), before);
         QVERIFY(w);
         QVERIFY(w->ib_modify);
+        QVERIFY(w->cb_modify->isEnabled());
         QCOMPARE(w->ii_in_count, qint16(0));
         QVERIFY(!mainRequested());
         QVERIFY(!rt::isEnding());
