@@ -183,6 +183,7 @@ private:
     void paintBand(QPainter &p, Band band, long row, int top) const;
     void renderBand(rt::print::DisplayList &list, Band band, long row, int top) const;
     int editorCommit(Editor &editor);
+    void maskPassword(Editor &editor, bool mask);
     void setCurrent(long row, int column);
 
     Definition m_def;

@@ -101,6 +101,7 @@ struct Control::Editor
     QComboBox *combo = nullptr;
     bool dirty = false;
     bool childLoaded = false;
+    bool masked = false;      // a password field outside editing: it shows its display format, not its text
     QString accepted;         // the last text that stayed within the limit
 };
 
@@ -513,6 +514,7 @@ bool Control::eventFilter(QObject *watched, QEvent *event)
         break;
     case QEvent::FocusIn:
         m_currentColumn = editor->column;
+        maskPassword(*editor, false);
         if (editor->combo && !editor->childLoaded) {
             const Object &o = m_def.objects[editor->object];
             if (o.edit.kind == EditKind::DropDownChild && m_trans) {
@@ -544,6 +546,8 @@ bool Control::eventFilter(QObject *watched, QEvent *event)
                 if (w)
                     w->setFocus();
             }, Qt::QueuedConnection);
+        else if (!editor->dirty)
+            maskPassword(*editor, true);
         break;
     default: break;
     }
@@ -641,7 +645,13 @@ void Control::rebuildEditors()
         e->widget->setFont(objectFont(o));
         e->widget->setToolTip(QString());
         e->widget->installEventFilter(this);
-        e->widget->setGeometry(objectRect(o.name, 1));
+        // The layouts were drawn for fonts with a short line; a CJK face needs a taller field to show its
+        // characters whole, so a low field grows about its middle.
+        QRect r = objectRect(o.name, 1);
+        const int need = e->widget->sizeHint().height() - r.height();
+        if (need > 0)
+            r.adjust(0, -need / 2, 0, need - need / 2);
+        e->widget->setGeometry(r);
         e->widget->show();
         if (previous)
             QWidget::setTabOrder(previous, e->widget);
@@ -686,10 +696,29 @@ void Control::refreshEditors(int column)
             if (i < 0 && e->combo->isEditable())
                 e->combo->setEditText(text);
         } else {
+            if (e->masked) {
+                e->line->setEchoMode(QLineEdit::Password);
+                e->masked = false;
+            }
             e->line->setText(text);
         }
         e->accepted = text;
+        maskPassword(*e, !e->widget->hasFocus());
     }
+}
+
+// Outside editing a password with a display format of asterisks shows that format whatever its length, so that
+// neither the password nor its length is seen; editing shows the typed characters masked.
+void Control::maskPassword(Editor &e, bool mask)
+{
+    if (!e.line || e.combo)
+        return;
+    const Object &o = m_def.objects[e.object];
+    if (!o.edit.password || !allAsterisks(o.format) || e.masked == mask)
+        return;
+    e.masked = mask;
+    e.line->setEchoMode(mask ? QLineEdit::Normal : QLineEdit::Password);
+    e.line->setText(mask ? (e.accepted.isEmpty() ? QString() : o.format) : e.accepted);
 }
 
 int Control::editorCommit(Editor &e)
@@ -709,7 +738,7 @@ int Control::editorCommit(Editor &e)
         data = i >= 0 && e.combo->itemText(i) == e.combo->currentText() ? e.combo->itemData(i).toString()
                                                                           : e.combo->currentText();
     } else {
-        data = e.line->text();
+        data = e.masked ? e.accepted : e.line->text();
     }
     QVariant value;
     bool ok = true;
@@ -767,7 +796,7 @@ QString Control::getText() const
 {
     for (const auto &e : m_editors)
         if (e->column == m_currentColumn)
-            return e->combo ? e->combo->currentText() : e->line->text();
+            return e->combo ? e->combo->currentText() : e->masked ? e->accepted : e->line->text();
     return QString();
 }
 
@@ -775,11 +804,13 @@ int Control::setText(const QString &text)
 {
     for (auto &e : m_editors)
         if (e->column == m_currentColumn) {
+            e->accepted = text;
             if (e->combo)
                 e->combo->setEditText(text);
+            else if (e->masked)
+                e->line->setText(text.isEmpty() ? QString() : m_def.objects[e->object].format);
             else
                 e->line->setText(text);
-            e->accepted = text;
             e->dirty = true;
             return 1;
         }

@@ -60,6 +60,13 @@ QPoint centre(Control &dw, const QString &object, long row)
     return dw.objectRect(object, row).center();
 }
 
+// An editor stands over its field: the same columns, and at least its height about the same middle.
+bool over(const QRect &editor, const QRect &field)
+{
+    return editor.left() == field.left() && editor.width() == field.width() && editor.height() >= field.height()
+        && qAbs(editor.center().y() - field.center().y()) <= 1;
+}
+
 } // namespace
 
 class tst_dwview : public QObject
@@ -161,12 +168,84 @@ private Q_SLOTS:
         QWidget *w = QApplication::focusWidget();
         for (int i = 0; i < 5 && w; ++i) {
             for (const char *c : {"yh_id", "yh_mc", "yh_kl", "yh_lx", "fpsyzs"})
-                if (w->geometry() == dw.objectRect(c, 1) || (w->parentWidget() && w->parentWidget()->geometry() == dw.objectRect(c, 1)))
+                if (over(w->geometry(), dw.objectRect(c, 1))
+                    || (w->parentWidget() && over(w->parentWidget()->geometry(), dw.objectRect(c, 1))))
                     order << c;
             typing::press(Qt::Key_Tab);
             w = QApplication::focusWidget();
         }
         QCOMPARE(order, (QStringList{"yh_id", "yh_mc", "yh_kl", "yh_lx", "fpsyzs"}));
+    }
+
+    // The form's fields are 14 pixels high, lower than a CJK face's line: each editor grows about the field's middle
+    // until its text shows whole.
+    void editorsShowTallLinesWhole()
+    {
+        Control dw;
+        dw.resize(800, 400);
+        dw.setDefinition(form());
+        dw.insertRow(0);
+        dw.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dw));
+        for (const char *c : {"yh_id", "yh_kl", "yh_lx", "fpsyzs"}) {
+            const QRect field = dw.objectRect(c, 1);
+            QWidget *editor = dw.viewport()->childAt(field.center());
+            QVERIFY2(editor, c);
+            if (!editor->property("qorvi_dw_editor").toBool())
+                editor = editor->parentWidget();
+            QVERIFY2(over(editor->geometry(), field), c);
+            QVERIFY2(editor->height() >= editor->sizeHint().height(), c);
+            QVERIFY2(editor->height() >= QFontMetrics(editor->font()).height(), c);
+        }
+    }
+
+    // Outside editing a password shows nine asterisks whatever its length; editing shows it masked; what is
+    // stored is the typed text.
+    void passwordShowsItsFormatOutsideEditing_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("short") << "ab" << "*********";
+        QTest::newRow("full") << "12345678" << "*********";
+        QTest::newRow("empty") << "" << "";
+    }
+    void passwordShowsItsFormatOutsideEditing()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        Control dw;
+        dw.resize(800, 400);
+        dw.setDefinition(form());
+        dw.insertRow(0);
+        dw.setItem(1, "yh_kl", stored);
+        dw.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dw));
+        auto *kl = qobject_cast<QLineEdit *>(dw.viewport()->childAt(dw.objectRect("yh_kl", 1).center()));
+        QVERIFY(kl);
+        QCOMPARE(kl->text(), shown);
+        QCOMPARE(kl->echoMode(), QLineEdit::Normal);
+
+        QCOMPARE(dw.setColumn("yh_kl"), 1);
+        dw.setFocus();
+        QApplication::processEvents();
+        QCOMPARE(QApplication::focusWidget(), kl);
+        QCOMPARE(kl->echoMode(), QLineEdit::Password);
+        QCOMPARE(kl->text(), stored);
+        QCOMPARE(dw.getText(), stored);
+        kl->selectAll();
+        typing::type("xyz");
+        typing::press(Qt::Key_Tab); // leaves the field: the typed text goes into the row
+        QCOMPARE(dw.getItemString(1, "yh_kl"), QStringLiteral("xyz"));
+        QCOMPARE(kl->text(), QStringLiteral("*********"));
+        QCOMPARE(kl->echoMode(), QLineEdit::Normal);
+
+        // A value put in by a script shows the same way; the text read back is the value, not the asterisks.
+        dw.setItem(1, "yh_kl", stored);
+        QCOMPARE(kl->text(), shown);
+        QCOMPARE(dw.setColumn("yh_kl"), 1);
+        QCOMPARE(dw.getText(), stored);
+        QCOMPARE(dw.acceptText(), 1);
+        QCOMPARE(dw.getItemString(1, "yh_kl"), stored);
     }
 
     void typingRespectsLimitsAndMasks()
