@@ -20,6 +20,8 @@ Object header(const QString &name, const QString &text, int x, int width, bool v
     o.border = border::Raised;
     o.alignment = 2;
     o.visible = visible;
+    // The longest header, "是否用回车键代替Tab键", fits its column only a point smaller than the rows.
+    o.fontPoints = 8;
     return o;
 }
 

@@ -267,9 +267,19 @@ private Q_SLOTS:
         QVERIFY(!w->cb_select->isEnabled() && !w->cb_del->isEnabled() && !w->cb_modify->isEnabled());
         QVERIFY(w->cb_add->isEnabled() && w->rb_all->isEnabled());
 
-        // The query refused by the database: -1, no box.
+        // The query refused by the database: -1, no box; the please-wait popup stands while the list loads.
         QCOMPARE(inst->exec(QStringLiteral("DROP TABLE QTYHXX")), 0);
+        const auto suppress = w->dw_show->onDbError;
+        bool popupWhileLoading = false;
+        long answered = 0;
+        w->dw_show->onDbError = [&](long code, const QString &text, const QString &sql, rt::dw::Buffer b, long row) {
+            popupWhileLoading = w_public_show_open();
+            answered = suppress(code, text, sql, b, row);
+            return answered;
+        };
         QTest::mouseClick(w->rb_admin, Qt::LeftButton);
+        QVERIFY(popupWhileLoading);
+        QCOMPARE(answered, 1L);
         QCOMPARE(w->gb_show->title(), QStringLiteral("数量：-1"));
         QVERIFY(!w->cb_select->isEnabled() && !w->cb_del->isEnabled() && !w->cb_modify->isEnabled());
         QCOMPARE(prompter->boxes.size(), 0);
@@ -321,6 +331,8 @@ private Q_SLOTS:
         // The form keeps the plain text; the stored key cannot be changed by a later save.
         QCOMPARE(w->dw_show->getItemString(1, QStringLiteral("yh_kl")), QStringLiteral("pass口"));
         QCOMPARE(w->dw_show->describe(QStringLiteral("yh_id.TabSequence")), QStringLiteral("0"));
+        QCOMPARE(w->dw_show->describe(QStringLiteral("yh_id.Border")), QStringLiteral("0"));
+        QVERIFY(!qobject_cast<QLineEdit *>(editorOf("yh_id")));
         QVERIFY(!w->ib_save);
 
         const QList<LogEntry> log = logEntries();
@@ -457,6 +469,7 @@ private Q_SLOTS:
         QCOMPARE(w->dw_show->describe(QStringLiteral("yh_id.TabSequence")), QStringLiteral("0"));
         QCOMPARE(w->dw_show->describe(QStringLiteral("yh_id.Border")), QStringLiteral("0"));
         QVERIFY(w->dw_show->describe(QStringLiteral("yh_lx.TabSequence")) != QLatin1String("0"));
+        QCOMPARE(QApplication::focusWidget(), editorOf("yh_mc")); // input starts at the first field that takes it
         QVERIFY(!w->cb_save->isEnabled());
         QVERIFY(!w->ib_save && w->ib_modify);
 
@@ -538,6 +551,17 @@ private Q_SLOTS:
         QCOMPARE(gs_yh_mc, QStringLiteral("管理员乙"));
         QCOMPARE(gs_isenter, QStringLiteral("0"));
         QCOMPARE(gs_yh_kl, QStringLiteral("adm1"));
+
+        // A new form afterwards is as designed again: 用户ＩＤ and 用户类型 take input.
+        QTest::mouseClick(w->cb_back, Qt::LeftButton);
+        prompter->answer(1);
+        w->cb_add_clicked();
+        QCOMPARE(w->dw_show->describe(QStringLiteral("yh_id.TabSequence")), QStringLiteral("10"));
+        QCOMPARE(w->dw_show->describe(QStringLiteral("yh_lx.TabSequence")), QStringLiteral("40"));
+        QVERIFY(w->dw_show->describe(QStringLiteral("yh_id.Border")) != QLatin1String("0"));
+        QVERIFY(w->dw_show->describe(QStringLiteral("yh_lx.Border")) != QLatin1String("0"));
+        QVERIFY(qobject_cast<QLineEdit *>(editorOf("yh_id")));
+        QVERIFY(qobject_cast<QComboBox *>(editorOf("yh_lx")));
     }
 
     void deleteSelectedUsers()
@@ -628,7 +652,11 @@ private Q_SLOTS:
         QVERIFY(w->cb_save->isEnabled());
         QCOMPARE(w->dw_show->deletedCount(), 2L); // kept for another attempt
         const LogEntry e = logEntries().last();
+        QCOMPARE(e.yh_id, QStringLiteral("admin"));
+        QCOMPARE(e.yh_lx, QStringLiteral("1"));
         QCOMPARE(e.cz_lx, QStringLiteral("09"));
+        QCOMPARE(e.cz_ym, QStringLiteral("用户管理"));
+        QCOMPARE(e.cz_bm, QStringLiteral("QTYHXX"));
         QCOMPARE(e.cz_jg, QStringLiteral("用户信息更改失败！"));
         QVERIFY(!w_public_show_open());
     }
@@ -755,6 +783,217 @@ private Q_SLOTS:
         editorOf("yh_mc")->setFocus();
         key(Qt::Key_Return);
         QVERIFY(QApplication::focusWidget() == editorOf("yh_mc"));
+    }
+
+    // The entry form's limits as typed: ids and names 20 bytes, the password 8, the thresholds two digits.
+    void formLimits_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("id, 21st byte") << "yh_id" << "abcdefghij0123456789x" << "abcdefghij0123456789";
+        QTest::newRow("name, Chinese past 20 bytes") << "yh_mc" << "一二三四五六七八九十甲" << "一二三四五六七八九十";
+        QTest::newRow("password, ninth character") << "yh_kl" << "123456789" << "12345678";
+        QTest::newRow("password, Chinese by bytes") << "yh_kl" << "口令口令口" << "口令口令";
+        QTest::newRow("invoices, third digit") << "fpsyzs" << "123" << "12";
+        QTest::newRow("days, letters") << "bssyts" << "a7b" << "7";
+    }
+    void formLimits()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        openWindow();
+        prompter->answer(1);
+        w->cb_add_clicked();
+        QVERIFY(!w->cb_save->isEnabled());
+        typeInto(column.toLatin1().constData(), typed);
+        QCOMPARE(w->dw_show->getText(), kept);
+        QVERIFY(w->cb_save->isEnabled()); // any keystroke in the form enables 保存
+        QCOMPARE(w->dw_show->acceptText(), 1);
+        QCOMPARE(w->dw_show->getItemString(1, column), kept);
+    }
+
+    // Choosing from a drop-down with the mouse is an edit too.
+    void choiceEnablesSave_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("type 开票员") << "yh_lx" << 1 << "2";
+        QTest::newRow("Enter 不代替") << "isenter" << 1 << "0";
+    }
+    void choiceEnablesSave()
+    {
+        QFETCH(QString, column);
+        QFETCH(int, index);
+        QFETCH(QString, stored);
+        openWindow();
+        prompter->answer(1);
+        w->cb_add_clicked();
+        auto *combo = qobject_cast<QComboBox *>(editorOf(column.toLatin1().constData()));
+        QVERIFY(combo);
+        combo->setFocus();
+        combo->setCurrentIndex(index);
+        Q_EMIT combo->activated(index);
+        QVERIFY(w->cb_save->isEnabled());
+        QCOMPARE(w->dw_show->acceptText(), 1);
+        QCOMPARE(w->dw_show->getItemString(1, column), stored);
+    }
+
+    // Enter in the form acts as Tab unless the signed-in user's setting holds another value than "1".
+    void enterInTheForm_data()
+    {
+        QTest::addColumn<QString>("isenter");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("代替") << "1" << "yh_kl";
+        QTest::newRow("不代替") << "0" << "yh_mc";
+        QTest::newRow("no value") << QString() << "yh_kl";
+    }
+    void enterInTheForm()
+    {
+        QFETCH(QString, isenter);
+        QFETCH(QString, after);
+        openWindow();
+        prompter->answer(1);
+        w->cb_add_clicked();
+        gs_isenter = isenter;
+        typeInto("yh_mc", QStringLiteral("名"));
+        typing::press(Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::focusWidget(), editorOf(after.toLatin1().constData()));
+    }
+
+    // After every save the signed-in user's row is read again, whichever rows the save wrote; a row that is
+    // gone leaves his globals as they were.
+    void readBackAfterEverySave_data()
+    {
+        QTest::addColumn<bool>("ownRowGone");
+        QTest::newRow("changed elsewhere") << false;
+        QTest::newRow("own row gone") << true;
+    }
+    void readBackAfterEverySave()
+    {
+        QFETCH(bool, ownRowGone);
+        openWindow();
+        click(3); // clerk1
+        prompter->answer(1);
+        w->cb_modify_clicked();
+        // Another workstation changes the signed-in user's row meanwhile.
+        if (ownRowGone)
+            QCOMPARE(inst->exec(QStringLiteral("DELETE FROM QTYHXX WHERE YH_ID = 'admin'")), 0);
+        else
+            QVERIFY(inst->exec(QStringLiteral("UPDATE QTYHXX SET YH_MC = ?, ISENTER = '0', FPSYZS = 44, BSSYTS = 22 "
+                                              "WHERE YH_ID = 'admin'"),
+                               {QStringLiteral("外面改名")})
+                    == 0);
+        gs_yh_kl = QStringLiteral("stale");
+        typeInto("yh_mc", QStringLiteral("开票员甲"));
+        save();
+        QCOMPARE(boxTexts().last(), QStringLiteral("提示信息/数据保存成功！"));
+        QCOMPARE(gs_yh_id, QStringLiteral("admin"));
+        QCOMPARE(gs_yh_lx, QStringLiteral("1"));
+        if (ownRowGone) {
+            QCOMPARE(gs_yh_mc, QStringLiteral("管理员甲"));
+            QCOMPARE(gs_isenter, QStringLiteral("1"));
+            QCOMPARE(gl_fpsyzs, 10);
+            QCOMPARE(gs_yh_kl, QStringLiteral("stale"));
+        } else {
+            QCOMPARE(gs_yh_mc, QStringLiteral("外面改名"));
+            QCOMPARE(gs_isenter, QStringLiteral("0"));
+            QCOMPARE(gl_fpsyzs, 44);
+            QCOMPARE(gl_kpzzsjts, 22);
+            QCOMPARE(gs_yh_kl, QStringLiteral("adm1")); // deciphered
+        }
+    }
+
+    // A stored password that does not decipher stays in the form as stored and is never shown; left alone it is
+    // written back as it was, and a password typed over it is stored enciphered like any other.
+    void undecipherablePassword_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("left alone") << QString();
+        QTest::newRow("typed over") << "neu1";
+    }
+    void undecipherablePassword()
+    {
+        QFETCH(QString, typed);
+        QVERIFY(inst->exec(QStringLiteral("INSERT INTO QTYHXX (YH_ID, YH_MC, YH_KL, YH_LX, ISENTER, FPSYZS, BSSYTS) "
+                                          "VALUES ('u1', '旧用户', 'foreign', '2', '1', 5, 5)"))
+                == 0);
+        openWindow();
+        click(5); // u1
+        prompter->answer(1);
+        w->cb_modify_clicked();
+        QCOMPARE(w->dw_show->dataObject(), QStringLiteral("d_xtgl_yhxx_register"));
+        QCOMPARE(boxTexts(), QStringList{QStringLiteral("提示信息/是否修改？")});
+        QVERIFY(!w->ib_modify);
+        auto *kl = qobject_cast<QLineEdit *>(editorOf("yh_kl"));
+        QVERIFY(kl);
+        QCOMPARE(kl->text(), QStringLiteral("*********"));
+        typeInto("yh_mc", QStringLiteral("新名"));
+        if (!typed.isNull())
+            typeInto("yh_kl", typed);
+        save();
+        QCOMPARE(boxTexts().last(), QStringLiteral("提示信息/数据保存成功！"));
+        Row r;
+        QVERIFY(stored(QStringLiteral("u1"), &r));
+        QCOMPARE(r.name, QStringLiteral("新名"));
+        if (typed.isNull()) {
+            QCOMPARE(r.kl, QStringLiteral("foreign"));
+        } else {
+            QVERIFY(r.kl != typed);
+            QString plain = r.kl;
+            QVERIFY(f_cipher_des(plain));
+            QCOMPARE(plain, typed);
+            QCOMPARE(w->dw_show->getItemString(1, QStringLiteral("yh_kl")), typed);
+        }
+    }
+
+    // Whatever reloads or replaces the list drops its pending deletions without a question.
+    void reloadDropsPendingDeletions()
+    {
+        openWindow();
+        click(4); // clerk2
+        prompter->answer(1);
+        w->cb_del_clicked();
+        QVERIFY(w->cb_save->isEnabled());
+        QTest::mouseClick(w->rb_normal, Qt::LeftButton);
+        QCOMPARE(listedIds(), (QStringList{"clerk1", "clerk2"}));
+        QCOMPARE(w->dw_show->deletedCount(), 0L);
+        QVERIFY(!w->cb_save->isEnabled());
+
+        // 增加 then 返回 leaves no new user pending: a save of deletions runs no id check.
+        prompter->answer(1);
+        w->cb_add_clicked();
+        QTest::mouseClick(w->cb_back, Qt::LeftButton);
+        QVERIFY(w->rb_all->isChecked());
+        QVERIFY(!w->ib_save);
+        click(3); // clerk1
+        prompter->answer(1);
+        w->cb_del_clicked();
+        prompter->clear();
+        save();
+        QCOMPARE(boxTexts(), (QStringList{"提示信息/是否保存？", "提示信息/数据保存成功！"}));
+        QCOMPARE(storedIds(), (QStringList{"admin", "clerk2", "boss"}));
+    }
+
+    // Every listed row deleted: nothing left to examine, and the save writes the deletions.
+    void everyListedRowDeleted()
+    {
+        openWindow();
+        QTest::mouseClick(w->rb_normal, Qt::LeftButton);
+        QTest::mouseClick(w->cb_select, Qt::LeftButton);
+        prompter->answer(1);
+        QTest::mouseClick(w->cb_del, Qt::LeftButton);
+        QCOMPARE(w->gb_show->title(), QStringLiteral("数量：0"));
+        QVERIFY(!w->cb_select->isEnabled() && !w->cb_del->isEnabled());
+        QVERIFY(w->cb_save->isEnabled());
+        save();
+        QCOMPARE(boxTexts().last(), QStringLiteral("提示信息/数据保存成功！"));
+        QCOMPARE(storedIds(), (QStringList{"admin", "boss"}));
+        QCOMPARE(logEntries().last().cz_lx, QStringLiteral("05"));
+        QVERIFY(!w->cb_save->isEnabled());
     }
 
     void placement()
