@@ -35,10 +35,16 @@ long w_qorvi_cyxxgl::open()
 
 void w_qorvi_cyxxgl::cb_yhgl_clicked()
 {
+    // Asked again at the press: a user save reads the signed-in user's type back, and another workstation
+    // may have changed it since this window opened.
+    if (gs_yh_lx != QLatin1String("1"))
+        return;
     rt::open(QStringLiteral("w_xtgl_yhxx"));
 }
 
 void w_qorvi_cyxxgl::cb_rzgl_clicked()
 {
+    if (gs_yh_lx != QLatin1String("1"))
+        return;
     rt::open(QStringLiteral("w_xtgl_rzgl"));
 }

@@ -1,0 +1,228 @@
+#include "outside/registry.h"
+#include "outside/w_qorvi_cyxxgl.h"
+#include "runtime/dw/control.h"
+#include "runtime/ui/application.h"
+#include "runtime/ui/controls.h"
+#include "runtime/ui/menu.h"
+#include "runtime/ui/messagebox.h"
+#include "shared/functions/f_cipher_des.h"
+#include "shell/app/qorvi.h"
+#include "shell/globals/globals.h"
+#include "shell/windows/registry.h"
+#include "shell/windows/w_qorvi_back.h"
+#include "shell/windows/w_qorvi_main.h"
+#include "shell/windows/w_qorvi_welcome.h"
+#include "support/testinstall.h"
+#include "support/typing.h"
+#include "windows/registry.h"
+#include "windows/users/w_xtgl_yhxx.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+// From the sign-in window through 常用信息管理 to 用户管理, a user added there with keys and clicks, and then
+// that user signing in. With QORVI_SCREENSHOT_DIR set, pictures of the user list and of the filled entry form
+// are saved there.
+class tst_frame_users : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void addAUserAndSignInWithIt();
+
+private:
+    w_qorvi_main *signIn(const QString &id, const QString &password);
+    void shoot(QWidget *window, const QString &name);
+    QWidget *editorOf(w_xtgl_yhxx *w, const char *column);
+    void key(Qt::Key k);
+    std::unique_ptr<testinstall::TestInstall> m_install;
+    QString m_shots;   // absolute: the installation becomes the current directory
+};
+
+void tst_frame_users::initTestCase()
+{
+    if (const QString dir = qEnvironmentVariable("QORVI_SCREENSHOT_DIR"); !dir.isEmpty())
+        m_shots = QDir(dir).absolutePath();
+    veldapages::registerClasses();
+    outside::registerClasses();
+    qorvi_shell::registerClasses();
+    m_install = std::make_unique<testinstall::TestInstall>();
+    TESTINSTALL_VERIFY(*m_install);
+    QCOMPARE(m_install->activate(), 0);
+    QVERIFY(m_install->addUser("admin", QStringLiteral("管理员"), "secret1", "1", "1", 10, 5));
+    QVERIFY(m_install->addUser("kpy01", QStringLiteral("李开票"), "k01", "2", "0", 20, 7));
+    qorvi::wf_setup_pagename();
+    gs_xhdw_mc = QStringLiteral("甲乙汽车销售有限公司");
+}
+
+void tst_frame_users::shoot(QWidget *window, const QString &name)
+{
+    if (m_shots.isEmpty())
+        return;
+    QTest::qWait(300);
+    const QPixmap shot = QGuiApplication::platformName() == QLatin1String("xcb")
+        ? QGuiApplication::primaryScreen()->grabWindow(0)
+        : window->grab();
+    QVERIFY(shot.save(QDir(m_shots).filePath(name)));
+}
+
+QWidget *tst_frame_users::editorOf(w_xtgl_yhxx *w, const char *column)
+{
+    const QRect r = w->dw_show->objectRect(QLatin1String(column), 1);
+    return w->dw_show->viewport()->childAt(r.center());
+}
+
+void tst_frame_users::key(Qt::Key k)
+{
+    typing::press(k);
+    QCoreApplication::processEvents(); // synthesised keystrokes arrive after the handler
+}
+
+// Types the id and password into the real sign-in window and presses 确定; returns the frame it opens.
+w_qorvi_main *tst_frame_users::signIn(const QString &id, const QString &password)
+{
+    bool typed = false;
+    QTimer::singleShot(0, this, [&] {
+        auto *welcome = qobject_cast<w_qorvi_welcome *>(rt::openWindows("w_qorvi_welcome").value(0));
+        QVERIFY(welcome);
+        QApplication::setActiveWindow(welcome);
+        QVERIFY(QTest::qWaitForWindowActive(welcome));
+        welcome->sle_userid->setFocus();
+        typing::type(welcome->sle_userid, id);
+        welcome->sle_password->setFocus();
+        typing::type(welcome->sle_password, password);
+        typed = true;
+        QTest::mouseClick(welcome->cb_ok, Qt::LeftButton);
+    });
+    rt::open("w_qorvi_welcome");
+    if (!typed)
+        return nullptr;
+    return w_qorvi_main::instance();
+}
+
+void tst_frame_users::addAUserAndSignInWithIt()
+{
+    rt::ScriptedPrompter prompter;
+    w_qorvi_main *frame = signIn(QStringLiteral("admin"), QStringLiteral("secret1"));
+    QVERIFY(frame);
+    QCOMPARE(prompter.shown(), QStringList());
+    QCOMPARE(gs_yh_id, QStringLiteral("admin"));
+
+    rt::menuOf(frame)->findChild<rt::MenuItem *>("m_常用信息管理")->menuAction()->trigger();
+    auto *cyxxgl = qobject_cast<w_qorvi_cyxxgl *>(rt::openWindows("w_qorvi_cyxxgl").value(0));
+    QVERIFY(cyxxgl);
+    QVERIFY(QTest::qWaitForWindowExposed(cyxxgl));
+    QTest::mouseClick(cyxxgl->cb_yhgl, Qt::LeftButton);
+    auto *users = qobject_cast<w_xtgl_yhxx *>(rt::openWindows("w_xtgl_yhxx").value(0));
+    QVERIFY(users);
+    QApplication::setActiveWindow(users);
+    QVERIFY(QTest::qWaitForWindowActive(users));
+    QCOMPARE(users->gb_show->title(), QStringLiteral("数量：2"));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(users->cb_exit));
+    shoot(users, "users-list.png");
+
+    // 增加, answered Yes; the form is filled from the keyboard, Enter moving on as the administrator wants it.
+    prompter.answer(1);
+    QTest::mouseClick(users->cb_add, Qt::LeftButton);
+    QCOMPARE(prompter.shown().last(), QStringLiteral("提示信息 / 是否增加？"));
+    QCOMPARE(QApplication::focusWidget(), editorOf(users, "yh_id"));
+    typing::type(QStringLiteral("zhang3"));
+    key(Qt::Key_Return);
+    typing::type(QStringLiteral("张三"));
+    key(Qt::Key_Return);
+    typing::type(QStringLiteral("pw88"));
+    key(Qt::Key_Return);
+    // 开票员 chosen from the drop-down with the mouse.
+    auto *type = qobject_cast<QComboBox *>(QApplication::focusWidget());
+    QVERIFY(type);
+    QCOMPARE(type, editorOf(users, "yh_lx"));
+    QTest::mouseClick(type, Qt::LeftButton);
+    QTRY_VERIFY(type->view()->isVisible());
+    const QModelIndex clerk = type->model()->index(1, 0);
+    QCOMPARE(clerk.data().toString(), QStringLiteral("开票员"));
+    // The list ignores a release that comes too soon after it opened, as from the click that opened it.
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    const QPoint at = type->view()->visualRect(clerk).center();
+    QTest::mouseMove(type->view()->viewport(), at);
+    QTest::mouseClick(type->view()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTRY_VERIFY(!type->view()->isVisible());
+    QCOMPARE(type->currentText(), QStringLiteral("开票员"));
+    key(Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), editorOf(users, "isenter"));
+    key(Qt::Key_Return);
+    auto *fpsyzs = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY(fpsyzs);
+    fpsyzs->selectAll();
+    typing::type(QStringLiteral("15"));
+    key(Qt::Key_Return);
+    auto *bssyts = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY(bssyts);
+    bssyts->selectAll();
+    typing::type(QStringLiteral("6"));
+    QVERIFY(users->cb_save->isEnabled());
+    shoot(users, "users-form.png");
+
+    // 保存: the question answered Yes, the success acknowledged.
+    prompter.answer(1);
+    QTest::mouseClick(users->cb_save, Qt::LeftButton);
+    QCOMPARE(prompter.shown().mid(1),
+             (QStringList{QStringLiteral("提示信息 / 是否保存？"), QStringLiteral("提示信息 / 数据保存成功！")}));
+    QVERIFY(!users->cb_save->isEnabled());
+    QString kl, lx, isenter, mc;
+    qint32 fp = 0, bs = 0;
+    QCOMPARE(sqlca.selectInto(QStringLiteral("SELECT YH_MC, YH_KL, YH_LX, ISENTER, FPSYZS, BSSYTS FROM QTYHXX "
+                                             "WHERE YH_ID = ?"),
+                              {QStringLiteral("zhang3")}, {&mc, &kl, &lx, &isenter, &fp, &bs}),
+             0);
+    QCOMPARE(mc, QStringLiteral("张三"));
+    QCOMPARE(lx, QStringLiteral("2"));
+    QCOMPARE(isenter, QStringLiteral("1"));
+    QCOMPARE(fp, 15);
+    QCOMPARE(bs, 6);
+    QVERIFY(kl != QStringLiteral("pw88"));
+
+    // 返回 lists the new user with the others.
+    QTest::mouseClick(users->cb_back, Qt::LeftButton);
+    QCOMPARE(users->gb_show->title(), QStringLiteral("数量：3"));
+
+    // The program ends and starts again; the new user signs in through the sign-in window.
+    rt::endApplication();
+    QTRY_VERIFY(rt::openWindows("w_qorvi_main").isEmpty());
+    rt::resetApplication();
+    prompter.clear();
+    frame = signIn(QStringLiteral("zhang3"), QStringLiteral("pw88"));
+    QVERIFY(frame);
+    QCOMPARE(prompter.shown(), QStringList());
+    QCOMPARE(gs_yh_id, QStringLiteral("zhang3"));
+    QCOMPARE(gs_yh_mc, QStringLiteral("张三"));
+    QCOMPARE(gs_yh_lx, QStringLiteral("2"));
+    QCOMPARE(gl_fpsyzs, 15L);
+    w_qorvi_back *back = nullptr;
+    for (rt::Window *w : frame->sheets())
+        back = back ? back : qobject_cast<w_qorvi_back *>(w);
+    QVERIFY(back);
+    QTRY_COMPARE(back->dw_status_bar->getItemString(1, "user"), QStringLiteral("    操作员：张三"));
+
+    // An invoice clerk finds 用户管理 closed to him.
+    rt::menuOf(frame)->findChild<rt::MenuItem *>("m_常用信息管理")->menuAction()->trigger();
+    cyxxgl = qobject_cast<w_qorvi_cyxxgl *>(rt::openWindows("w_qorvi_cyxxgl").value(0));
+    QVERIFY(cyxxgl);
+    QVERIFY(!cyxxgl->cb_yhgl->isEnabled());
+    // Nor does the button open it if it was left enabled, as for a user whose type changed after it opened.
+    cyxxgl->cb_yhgl->setEnabled(true);
+    QTest::mouseClick(cyxxgl->cb_yhgl, Qt::LeftButton);
+    QVERIFY(rt::openWindows("w_xtgl_yhxx").isEmpty());
+
+    rt::endApplication();
+}
+
+QTEST_MAIN(tst_frame_users)
+#include "tst_frame_users.moc"
