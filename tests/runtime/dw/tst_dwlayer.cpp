@@ -198,9 +198,17 @@ private Q_SLOTS:
         QVERIFY(!u.errors[0].isEmpty());
         QCOMPARE(tableIds(), before);
         QVERIFY(!m_t.inTransaction());
+        // The buffers as they were: rows, values, original values and flags.
         QCOMPARE(u.dw.deletedCount(), 1L);
+        QCOMPARE(u.dw.getItemString(1, "yh_id", Buffer::Delete), QStringLiteral("u1"));
+        QCOMPARE(u.dw.rowCount(), 3L);
+        QCOMPARE(u.dw.getItemString(1, "yh_mc"), QStringLiteral("乙改"));
+        QCOMPARE(u.dw.getItemString(1, "yh_mc", Buffer::Primary, true), QStringLiteral("乙"));
         QCOMPARE(u.dw.getItemStatus(1, "yh_mc"), ItemStatus::DataModified);
+        QCOMPARE(u.dw.getItemStatus(2, 0), ItemStatus::NotModified);
+        QCOMPARE(u.dw.getItemString(row, "yh_mc"), QStringLiteral("重复"));
         QCOMPARE(u.dw.getItemStatus(row, 0), ItemStatus::NewModified);
+        QCOMPARE(u.dw.modifiedCount(), 2L);
 
         // Fixing the fault lets the same buffers land.
         u.dw.setItem(row, "yh_id", "u4");

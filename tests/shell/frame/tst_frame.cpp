@@ -24,6 +24,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -44,6 +45,11 @@ const QString noticeSegment = QStringLiteral("请先在\"常用信息管理\"中
 const QString noticeCode = QStringLiteral("请先在\"常用信息管理\"中填写\"发票段信息\"内容！");
 const QString noticeSeller = QStringLiteral("请先在\"常用信息管理\"中填写\"销货单位信息\"内容！");
 const QString noticeTaxOffice = QStringLiteral("请先在\"常用信息管理\"中填写\"主管税务机关\"内容！");
+
+// The working windows that stand in for functions outside this system.
+const QStringList outsideClasses = { "w_qorvi_fpkj", "w_qorvi_fptp", "w_qorvi_fpsjzf", "w_qorvi_fpzzzf", "w_qorvi_sjjh",
+    "w_qorvi_fpdmcx", "w_qorvi_kprqcx", "w_qorvi_kprcx", "w_qorvi_zhcx", "w_qorvi_kprqtj", "w_qorvi_list",
+    "w_qorvi_cyxxgl" };
 
 void flush()
 {
@@ -99,6 +105,7 @@ private Q_SLOTS:
     void statusBarFields();
     void pageTitleFollowsTheTopSheet();
     void dialogTitleWhileResponse();
+    void timerTicksUnderAModalDialog_data();
     void timerTicksUnderAModalDialog();
     void backgroundStaysBehind();
     void statusBarLayout();
@@ -323,64 +330,43 @@ void tst_frame::commands_data()
     QTest::addColumn<QString>("opens"); // class asked for
     QTest::addColumn<QString>("how"); // "opensheet", "opensheetnoparm", "openwithparm", "open"
 
-    // Issue checks, in order.
-    QTest::newRow("发票开具 valid") << "m_发票开具0"
-                                    << ""
-                                    << ""
-                                    << "w_qorvi_fpkj"
-                                    << "opensheet";
-    QTest::newRow("发票开具 xzbz null") << "m_发票开具0"
-                                        << "xzbz=null jddm=null" << noticeSegment << "w_qorvi_cyxxgl"
-                                        << "opensheetnoparm";
-    QTest::newRow("发票开具 xzbz 2") << "m_发票开具0"
-                                     << "xzbz=2" << noticeSegment << "w_qorvi_cyxxgl"
-                                     << "opensheetnoparm";
-    QTest::newRow("发票开具 xzbz text") << "m_发票开具0"
-                                        << "xzbz=a" << noticeSegment << "w_qorvi_cyxxgl"
-                                        << "opensheetnoparm";
-    QTest::newRow("发票开具 jddm 11 bytes") << "m_发票开具0"
-                                            << "jddm=12345678901" << noticeCode << "w_qorvi_cyxxgl"
-                                            << "opensheetnoparm";
-    QTest::newRow("发票开具 jddm 13 bytes") << "m_发票开具0"
-                                            << "jddm=1234567890123" << noticeCode << "w_qorvi_cyxxgl"
-                                            << "opensheetnoparm";
-    QTest::newRow("发票开具 jddm null") << "m_发票开具0"
-                                        << "jddm=null" << noticeCode << "w_qorvi_cyxxgl"
-                                        << "opensheetnoparm";
-    QTest::newRow("发票开具 jddm six Chinese characters") << "m_发票开具0"
-                                                          << "jddm=机动车发票码"
-                                                          << ""
-                                                          << "w_qorvi_fpkj"
-                                                          << "opensheet";
-    QTest::newRow("发票开具 seller empty") << "m_发票开具0"
-                                           << "xhdw= zgswjg=" << noticeSeller << "w_qorvi_cyxxgl"
-                                           << "opensheetnoparm";
-    QTest::newRow("发票开具 seller of blanks passes") << "m_发票开具0"
-                                                      << "xhdw=blank"
-                                                      << ""
-                                                      << "w_qorvi_fpkj"
-                                                      << "opensheet";
-    QTest::newRow("发票开具 tax office empty") << "m_发票开具0"
-                                               << "zgswjg=" << noticeTaxOffice << "w_qorvi_cyxxgl"
-                                               << "opensheetnoparm";
-    QTest::newRow("发票开具 kpdwlx 1, empty seller") << "m_发票开具0"
-                                                     << "kpdwlx=1 xhdw= zgswjg="
-                                                     << ""
-                                                     << "w_qorvi_fpkj"
-                                                     << "opensheet";
-    QTest::newRow("负数发票开具 valid") << "m_负数发票开具"
-                                        << ""
-                                        << ""
-                                        << "w_qorvi_fptp"
-                                        << "opensheet";
-    QTest::newRow("负数发票开具 jddm 11") << "m_负数发票开具"
-                                          << "jddm=12345678901" << noticeCode << "w_qorvi_cyxxgl"
-                                          << "opensheetnoparm";
-    QTest::newRow("负数发票开具 kpdwlx 1") << "m_负数发票开具"
-                                           << "kpdwlx=1 xhdw= zgswjg="
-                                           << ""
-                                           << "w_qorvi_fptp"
-                                           << "opensheet";
+    // Issue checks, in order, the same for both commands that issue.
+    const struct
+    {
+        const char *item, *cls;
+    } issuing[] = { { "m_发票开具0", "w_qorvi_fpkj" }, { "m_负数发票开具", "w_qorvi_fptp" } };
+    const struct
+    {
+        const char *name, *setup;
+        QString notice;
+    } issueRows[] = {
+        { "valid", "", QString() },
+        { "xzbz null", "xzbz=null jddm=null", noticeSegment },
+        { "xzbz 2", "xzbz=2", noticeSegment },
+        { "xzbz text", "xzbz=a", noticeSegment },
+        { "jddm 11 bytes", "jddm=12345678901", noticeCode },
+        { "jddm 13 bytes", "jddm=1234567890123", noticeCode },
+        { "jddm null", "jddm=null", noticeCode },
+        { "jddm six Chinese characters", "jddm=机动车发票码", QString() },
+        { "jddm five Chinese characters and a digit: 11 bytes", "jddm=机动车发票1", noticeCode },
+        { "seller empty", "xhdw= zgswjg=", noticeSeller },
+        { "seller null", "xhdw=null", noticeSeller },
+        { "seller of blanks passes", "xhdw=blank", QString() },
+        { "tax office empty", "zgswjg=", noticeTaxOffice },
+        { "tax office null", "zgswjg=null", noticeTaxOffice },
+        { "kpdwlx 1, empty seller", "kpdwlx=1 xhdw= zgswjg=", QString() },
+        { "kpdwlx -1, null seller", "kpdwlx=-1 xhdw=null zgswjg=null", QString() },
+        { "kpdwlx 1, still the segment", "kpdwlx=1 jddm=12345678901", noticeCode },
+    };
+    for (const auto &command : issuing) {
+        for (const auto &row : issueRows) {
+            const bool refused = !row.notice.isEmpty();
+            QTest::addRow("%s %s", command.item, row.name)
+                << QString::fromUtf8(command.item) << QString::fromUtf8(row.setup) << row.notice
+                << (refused ? QStringLiteral("w_qorvi_cyxxgl") : QString::fromUtf8(command.cls))
+                << (refused ? QStringLiteral("opensheetnoparm") : QStringLiteral("opensheet"));
+        }
+    }
     // Blank-paper checks.
     QTest::newRow("作废未开 valid, jddm empty") << "m_纸张作废"
                                                 << "jddm= xhdw="
@@ -393,6 +379,19 @@ void tst_frame::commands_data()
     QTest::newRow("作废未开 jdhm 9 bytes") << "m_纸张作废"
                                            << "jdhm=123456789" << noticeCode << "w_qorvi_cyxxgl"
                                            << "opensheetnoparm";
+    QTest::newRow("作废未开 jdhm null") << "m_纸张作废"
+                                        << "jdhm=null" << noticeCode << "w_qorvi_cyxxgl"
+                                        << "opensheetnoparm";
+    QTest::newRow("作废未开 jdhm four Chinese characters") << "m_纸张作废"
+                                                           << "jdhm=机动车票"
+                                                           << ""
+                                                           << "w_qorvi_fpzzzf"
+                                                           << "opensheet";
+    QTest::newRow("作废未开 seller and kpdwlx not looked at") << "m_纸张作废"
+                                                              << "kpdwlx=0 xhdw=null zgswjg=null jddm=null"
+                                                              << ""
+                                                              << "w_qorvi_fpzzzf"
+                                                              << "opensheet";
     QTest::newRow("作废未开 xzbz null") << "m_纸张作废"
                                         << "xzbz=null" << noticeSegment << "w_qorvi_cyxxgl"
                                         << "opensheetnoparm";
@@ -488,7 +487,9 @@ void tst_frame::commands()
             QCOMPARE(req.parent, frame);
             QCOMPARE(req.position, 5);
             QCOMPARE(req.arrangement, rt::Arrangement::Original);
-            QCOMPARE(req.stringParm, QString());
+            // A working sheet gets "" as its parameter, the fallback sheet none at all.
+            QCOMPARE(req.stringParm.isNull(), how == QLatin1String("opensheetnoparm"));
+            QVERIFY(req.stringParm.isEmpty());
             QCOMPARE(req.result, 1);
             QVERIFY(sheetClasses(frame).contains(opens));
             QCOMPARE(rt::openWindows(opens).last()->menuPosition(), 5);
@@ -504,6 +505,12 @@ void tst_frame::commands()
         }
         // One open per command, never two notices.
         QCOMPARE(r.size(), 1);
+        // A stand-in says plainly that its function is not part of this system.
+        if (outsideClasses.contains(opens)) {
+            auto *notice = rt::openWindows(opens).last()->findChild<QLabel *>(QStringLiteral("st_notice"));
+            QVERIFY(notice);
+            QVERIFY2(notice->text().contains(QStringLiteral("不属于本系统")), qPrintable(notice->text()));
+        }
         rt::endApplication();
         flush();
         rt::resetApplication();
@@ -771,20 +778,47 @@ void tst_frame::dialogTitleWhileResponse()
     QCOMPARE(back->dw_status_bar->getItemString(1, "other"), QStringLiteral("    甲式凭单开票开票软件主界面"));
 }
 
+void tst_frame::timerTicksUnderAModalDialog_data()
+{
+    QTest::addColumn<bool>("messageBox");
+    QTest::newRow("dialog") << false;
+    QTest::newRow("message box") << true;
+}
+
 void tst_frame::timerTicksUnderAModalDialog()
 {
+    QFETCH(bool, messageBox);
     w_qorvi_main *frame = openFrame();
     QVERIFY(frame);
     w_qorvi_back *back = backSheet(frame);
+    QCOMPARE(back->dw_status_bar->getItemString(1, "other"), QStringLiteral("    甲式凭单开票开票软件主界面"));
     gb_response = true;
     gs_windowname = QStringLiteral("工具条管理");
-    QDialog dialog(frame);
     QString seen;
-    QTimer::singleShot(2500, &dialog, [&] {
-        seen = back->dw_status_bar->getItemString(1, "other");
-        dialog.accept();
-    });
-    dialog.exec();
+    bool closed = false;
+    if (messageBox) {
+        // The real box, with its own event loop.
+        rt::setPrompter(nullptr);
+        QTimer::singleShot(2500, frame, [&] {
+            seen = back->dw_status_bar->getItemString(1, "other");
+            if (QWidget *box = QApplication::activeModalWidget()) {
+                closed = true;
+                box->close();
+            }
+        });
+        QCOMPARE(rt::messageBox(QStringLiteral("提示"), QStringLiteral("请稍候"), rt::Icon::Information, rt::Buttons::OK),
+            1);
+        rt::setPrompter(m_prompter.get());
+    } else {
+        QDialog dialog(frame);
+        QTimer::singleShot(2500, &dialog, [&] {
+            seen = back->dw_status_bar->getItemString(1, "other");
+            closed = true;
+            dialog.accept();
+        });
+        dialog.exec();
+    }
+    QVERIFY(closed);
     QCOMPARE(seen, QStringLiteral("    工具条管理"));
 }
 
