@@ -2,9 +2,11 @@
 #include "runtime/ui/application.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/messagebox.h"
+#include "runtime/ui/tooltip.h"
 #include "runtime/ui/units.h"
 #include "runtime/ui/window.h"
 #include "shared/functions/f_cipher_des.h"
+#include "shared/objects/uo_tooltip.h"
 #include "shell/globals/globals.h"
 #include "support/testenv.h"
 #include "support/testinstall.h"
@@ -996,6 +998,56 @@ private Q_SLOTS:
         QVERIFY(!w->cb_save->isEnabled());
     }
 
+    // Eleven tips, in the order the window registers them, each with the control's tag.
+    void tooltipsRegistered()
+    {
+        openWindow();
+        rt::Tooltip *tips = w->iuo_tooltip->hwndtt();
+        QVERIFY(tips);
+        const QList<QPair<QString, QString>> expected = {
+            {"dw_show", "用户信息！"},           {"rb_admin", "查询权限为管理员的用户信息！"},
+            {"rb_normal", "查询权限为开票员的用户信息！"}, {"rb_all", "查询全部用户信息！"},
+            {"cb_select", "选择用户信息！"},     {"cb_add", "增加用户信息！"},
+            {"cb_del", "删除用户信息！"},        {"cb_modify", "修改用户信息！"},
+            {"cb_save", "保存用户信息！"},       {"cb_back", "返回用户管理！"},
+            {"cb_exit", "退出用户管理！"}};
+        QCOMPARE(tips->toolCount(), int(expected.size()));
+        for (int i = 0; i < expected.size(); ++i)
+            QCOMPARE(tips->toolText(rt::control(w, expected[i].first), i + 1), expected[i].second);
+    }
+
+    // With one row selected and another current, the selected one is loaded.
+    void modifyLoadsTheSelectedRow()
+    {
+        openWindow();
+        click(3); // clerk1 selected
+        QCOMPARE(w->dw_show->setRow(4), 1);
+        prompter->answer(1);
+        w->cb_modify_clicked();
+        QCOMPARE(w->dw_show->getItemString(1, QStringLiteral("yh_id")), QStringLiteral("clerk1"));
+    }
+
+    // The user removed by another workstation before 修改: an empty form that can save nothing, and the count
+    // says so.
+    void modifyUserGoneMeanwhile()
+    {
+        openWindow();
+        click(3);
+        QCOMPARE(inst->exec(QStringLiteral("DELETE FROM QTYHXX WHERE YH_ID = 'clerk1'")), 0);
+        prompter->answer(1);
+        w->cb_modify_clicked();
+        QCOMPARE(w->dw_show->dataObject(), QStringLiteral("d_xtgl_yhxx_register"));
+        QCOMPARE(w->dw_show->rowCount(), 0L);
+        QCOMPARE(w->gb_show->title(), QStringLiteral("数量：0"));
+        QVERIFY(!w->cb_save->isEnabled());
+        QVERIFY(!w->ib_modify);
+        QVERIFY(w->cb_back->isVisible());
+        w->cb_save->setEnabled(true);
+        save();
+        QCOMPARE(boxTexts().last(), QStringLiteral("提示信息/是否保存？"));
+        QCOMPARE(logEntries().size(), 0);
+    }
+
     void placement()
     {
         rt::setDisplayReader([](int *width, int *height) {
@@ -1016,6 +1068,7 @@ private Q_SLOTS:
         rt::setDisplayReader(nullptr);
         QCOMPARE(boxTexts(), QStringList{QStringLiteral("出错信息/不能得到环境参数！")});
         QCOMPARE(w->dw_show->rowCount(), 0L);
+        QCOMPARE(w->iuo_tooltip->hwndtt()->toolCount(), 0);
     }
 
 private:
