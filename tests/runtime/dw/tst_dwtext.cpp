@@ -169,12 +169,16 @@ private Q_SLOTS:
     void importRefusals_data()
     {
         QTest::addColumn<QByteArray>("content");
-        QTest::addColumn<int>("kind");     // 0 file content, 1 empty path, 2 missing file, 3 a folder
+        QTest::addColumn<int>("kind");     // 0 file content, 1 empty path, 2 missing file, 3 a folder, 4 no read
+                                           // permission, 5 a file that opens but fails to read
         QTest::addColumn<long>("code");
         const QByteArray good = "2026-01-02 03:04:05\t1\tu\t1\t01\tp\tt\tok\n";
         QTest::newRow("empty path") << QByteArray() << 1 << long(import::BadArgument);
         QTest::newRow("missing file") << QByteArray() << 2 << long(import::CannotOpen);
         QTest::newRow("a folder") << QByteArray() << 3 << long(import::CannotOpen);
+        QTest::newRow("no read permission") << good << 4 << long(import::CannotOpen);
+        // This process's own memory file opens, but reading its first page (never mapped) fails.
+        QTest::newRow("read fails") << QByteArray() << 5 << long(import::ReadError);
         QTest::newRow("empty file") << QByteArray() << 0 << long(import::EmptyFile);
         QTest::newRow("no data line") << QByteArray("\n\r\n\n") << 0 << long(import::NoDataRow);
         QTest::newRow("too few fields") << good + "2026-01-02 03:04:05\t1\tu\n" << 0 << long(import::WrongShape);
@@ -207,6 +211,13 @@ private Q_SLOTS:
         case 1: path = "  "; break;
         case 2: path = dir.filePath("系统日志.txt"); break;
         case 3: path = dir.path(); break;
+        case 4:
+            path = writeFile(dir, content);
+            QFile::setPermissions(path, QFileDevice::WriteOwner);
+            if (QFile(path).open(QIODevice::ReadOnly))
+                QSKIP("the file can be read without permission (running as root)");
+            break;
+        case 5: path = QStringLiteral("/proc/self/mem"); break;
         }
         QCOMPARE(dw.importFile(path), code);
         // All or nothing: the good first line was not added either.
