@@ -400,8 +400,10 @@ void tst_window::windowNotMadeWithNew()
         QCOMPARE(local.closeWindow(), 1);
         QVERIFY(frame->sheets().isEmpty());
     } else {
+        local.setKind(WindowKind::Child);
         QCOMPARE(open(QStringLiteral("w_main"), nullptr, &frame), 1);
         QCOMPARE(open(QStringLiteral("w_local"), frame, nullptr), 1);
+        QCOMPARE(local.parentWidget(), frame);
         QPointer<Window> guard(frame);
         QCOMPARE(frame->closeWindow(), 1);
         flushDeletes();
