@@ -535,7 +535,8 @@ long w_xtgl_yhxx::cb_save_clicked()
         gs_isenter = enter;
         gl_fpsyzs = fpsyzs;
         gl_kpzzsjts = bssyts;
-        if (!f_cipher_des(gs_yh_kl))
+        // An empty stored password is the empty password, as the sign-in reads it.
+        if (!gs_yh_kl.isEmpty() && !f_cipher_des(gs_yh_kl))
             return 0;
     }
     // A failed read-back leaves the signed-in user's globals as they were; the save itself has been committed.

@@ -867,45 +867,45 @@ private Q_SLOTS:
     }
 
     // After every save the signed-in user's row is read again, whichever rows the save wrote; a row that is
-    // gone leaves his globals as they were.
+    // gone leaves his globals as they were; an empty stored password is the empty password, as at the sign-in.
     void readBackAfterEverySave_data()
     {
-        QTest::addColumn<bool>("ownRowGone");
-        QTest::newRow("changed elsewhere") << false;
-        QTest::newRow("own row gone") << true;
+        QTest::addColumn<QString>("elsewhere");
+        QTest::newRow("row changed") << "UPDATE QTYHXX SET YH_MC = '外面改名', ISENTER = '0', FPSYZS = 44, BSSYTS = 22 "
+                                        "WHERE YH_ID = 'admin'";
+        QTest::newRow("row gone") << "DELETE FROM QTYHXX WHERE YH_ID = 'admin'";
+        QTest::newRow("password empty") << "UPDATE QTYHXX SET YH_KL = '' WHERE YH_ID = 'admin'";
     }
     void readBackAfterEverySave()
     {
-        QFETCH(bool, ownRowGone);
+        QFETCH(QString, elsewhere);
         openWindow();
         click(3); // clerk1
         prompter->answer(1);
         w->cb_modify_clicked();
         // Another workstation changes the signed-in user's row meanwhile.
-        if (ownRowGone)
-            QCOMPARE(inst->exec(QStringLiteral("DELETE FROM QTYHXX WHERE YH_ID = 'admin'")), 0);
-        else
-            QVERIFY(inst->exec(QStringLiteral("UPDATE QTYHXX SET YH_MC = ?, ISENTER = '0', FPSYZS = 44, BSSYTS = 22 "
-                                              "WHERE YH_ID = 'admin'"),
-                               {QStringLiteral("外面改名")})
-                    == 0);
+        QCOMPARE(inst->exec(elsewhere), 0);
         gs_yh_kl = QStringLiteral("stale");
         typeInto("yh_mc", QStringLiteral("开票员甲"));
         save();
         QCOMPARE(boxTexts().last(), QStringLiteral("提示信息/数据保存成功！"));
         QCOMPARE(gs_yh_id, QStringLiteral("admin"));
         QCOMPARE(gs_yh_lx, QStringLiteral("1"));
-        if (ownRowGone) {
-            QCOMPARE(gs_yh_mc, QStringLiteral("管理员甲"));
-            QCOMPARE(gs_isenter, QStringLiteral("1"));
-            QCOMPARE(gl_fpsyzs, 10);
-            QCOMPARE(gs_yh_kl, QStringLiteral("stale"));
-        } else {
+        const QString tag = QString::fromLatin1(QTest::currentDataTag());
+        if (tag == QLatin1String("row changed")) {
             QCOMPARE(gs_yh_mc, QStringLiteral("外面改名"));
             QCOMPARE(gs_isenter, QStringLiteral("0"));
             QCOMPARE(gl_fpsyzs, 44);
             QCOMPARE(gl_kpzzsjts, 22);
             QCOMPARE(gs_yh_kl, QStringLiteral("adm1")); // deciphered
+        } else if (tag == QLatin1String("row gone")) {
+            QCOMPARE(gs_yh_mc, QStringLiteral("管理员甲"));
+            QCOMPARE(gs_isenter, QStringLiteral("1"));
+            QCOMPARE(gl_fpsyzs, 10);
+            QCOMPARE(gs_yh_kl, QStringLiteral("stale"));
+        } else {
+            QCOMPARE(gs_yh_mc, QStringLiteral("管理员甲"));
+            QCOMPARE(gs_yh_kl, QStringLiteral(""));
         }
     }
 
