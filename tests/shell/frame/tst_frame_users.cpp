@@ -44,7 +44,7 @@ private:
     QWidget *editorOf(w_xtgl_yhxx *w, const char *column);
     void key(Qt::Key k);
     std::unique_ptr<testinstall::TestInstall> m_install;
-    QString m_shots;   // absolute: the installation becomes the current directory
+    QString m_shots; // absolute: the installation becomes the current directory
 };
 
 void tst_frame_users::initTestCase()
@@ -174,14 +174,14 @@ void tst_frame_users::addAUserAndSignInWithIt()
     prompter.answer(1);
     QTest::mouseClick(users->cb_save, Qt::LeftButton);
     QCOMPARE(prompter.shown().mid(1),
-             (QStringList{QStringLiteral("提示信息 / 是否保存？"), QStringLiteral("提示信息 / 数据保存成功！")}));
+        (QStringList { QStringLiteral("提示信息 / 是否保存？"), QStringLiteral("提示信息 / 数据保存成功！") }));
     QVERIFY(!users->cb_save->isEnabled());
     QString kl, lx, isenter, mc;
     qint32 fp = 0, bs = 0;
     QCOMPARE(sqlca.selectInto(QStringLiteral("SELECT YH_MC, YH_KL, YH_LX, ISENTER, FPSYZS, BSSYTS FROM QTYHXX "
                                              "WHERE YH_ID = ?"),
-                              {QStringLiteral("zhang3")}, {&mc, &kl, &lx, &isenter, &fp, &bs}),
-             0);
+                 { QStringLiteral("zhang3") }, { &mc, &kl, &lx, &isenter, &fp, &bs }),
+        0);
     QCOMPARE(mc, QStringLiteral("张三"));
     QCOMPARE(lx, QStringLiteral("2"));
     QCOMPARE(isenter, QStringLiteral("1"));
