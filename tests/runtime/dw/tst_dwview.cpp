@@ -1,4 +1,5 @@
 #include "fixtures.h"
+#include "../print/pdftext.h"
 #include "support/typing.h"
 
 #include "runtime/dw/control.h"
@@ -8,7 +9,6 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QProcess>
 #include <QScrollBar>
 #include <QtTest>
 
@@ -417,52 +417,84 @@ private Q_SLOTS:
         QVERIFY(texts.contains("u3@192,80"));
     }
 
+    void printedTextsLandShiftedByTheMargins_data()
+    {
+        QTest::addColumn<int>("left");
+        QTest::addColumn<int>("top");
+        QTest::newRow("an inch each way") << 438 << 384;
+        QTest::newRow("the print settings' defaults") << 110 << 96;
+        QTest::newRow("only the top") << 0 << 500;
+        QTest::newRow("negative") << -40 << -30;
+    }
     void printedTextsLandShiftedByTheMargins()
     {
+        QFETCH(int, left);
+        QFETCH(int, top);
         QTemporaryDir dir;
         rt::print::FixedPrinterProvider printers({"测试打印机"}, "测试打印机");
-        printers.setOutputFile(dir.filePath("out.pdf"));
         rt::print::setPrinterProvider(&printers);
         Definition d;
         d.name = "d_test_print";
         d.style = Style::FreeForm;
         d.detailHeight = 2384;
-        d.columns = {fixtures::col("kprq", ColumnType::Char, 50, "")};
+        d.columns = {fixtures::col("kprq", ColumnType::Char, 50, ""), fixtures::col("je", ColumnType::Char, 20, "")};
         Object f = fixtures::field("kprq", 389, 773);
         f.y = 200;
         f.height = 76;
         f.fontFace = "Courier New";
         f.fontPoints = 12;
-        d.objects = {f};
+        Object g = fixtures::field("je", 2720, 741);
+        g.y = 1416;
+        g.height = 76;
+        g.fontPoints = 12;
+        Object t = fixtures::text("title_t", "甲式凭单", 1042, 1513, Band::Detail);
+        t.y = 36;
+        t.fontPoints = 16;
+        d.objects = {f, g, t};
         Control dw;
         dw.setDefinition(d);
-        dw.setItem(dw.insertRow(0), "kprq", "MARKX");
-        QCOMPARE(dw.modify("Layout.Print.Margin.Left   = 438 Layout.Print.Margin.Top    = 384 "
-                           "Layout.Print.Paper.Size    = 12"),
-                 QString());
-        QCOMPARE(dw.print(), 1);
-        QCOMPARE(printers.printed.size(), 1);
-        QCOMPARE(printers.printed[0].job.paperCode, 12);
-        QProcess p;
-        p.start("pdftotext", {"-bbox", dir.filePath("out.pdf"), "-"});
-        QVERIFY(p.waitForFinished());
-        const QString html = QString::fromUtf8(p.readAllStandardOutput());
-        const QRegularExpression page(R"re(<page width="([\d.]+)" height="([\d.]+)")re");
-        const auto pm = page.match(html);
-        QVERIFY(pm.hasMatch());
+        const long row = dw.insertRow(0);
+        dw.setItem(row, "kprq", "MARKX");
+        dw.setItem(row, "je", "WORDY");
+        // The same layout once without margins, once with them, through the data window's own print.
+        const auto printWith = [&](int l, int tp, const QString &name) {
+            printers.setOutputFile(dir.filePath(name));
+            const QString margins = QStringLiteral("Layout.Print.Margin.Left   = %1 Layout.Print.Margin.Top    = %2 "
+                                                   "Layout.Print.Paper.Size    = 12")
+                                        .arg(l)
+                                        .arg(tp);
+            if (!dw.modify(margins).isEmpty() || dw.print() != 1)
+                return PdfText();
+            return PdfText::read(dir.filePath(name));
+        };
+        const PdfText base = printWith(0, 0, "base.pdf");
+        const PdfText shifted = printWith(left, top, "shifted.pdf");
+        rt::print::setPrinterProvider(nullptr);
+        QVERIFY2(base.ok && shifted.ok, qPrintable(base.error + shifted.error));
+        QCOMPARE(printers.printed.size(), 2);
+        QCOMPARE(printers.printed[1].job.paperCode, 12);
+        QCOMPARE(printers.printed[1].job.marginLeft, left);
+        QCOMPARE(printers.printed[1].job.marginTop, top);
+
         // Paper code 12 is B4, whichever of its two widths the engine's table gives.
         const QSizeF b4 = rt::print::pageSizeForCode(12)->size(QPageSize::Point);
         QVERIFY(b4.width() > 250 / 25.4 * 72 - 1 && b4.width() < 257 / 25.4 * 72 + 1);
-        QVERIFY(qAbs(pm.captured(1).toDouble() - b4.width()) < 2);
-        QVERIFY(qAbs(pm.captured(2).toDouble() - b4.height()) < 2);
-        const QRegularExpression word(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)"[^>]*>MARKX</word>)re");
-        const auto m = word.match(html);
-        QVERIFY2(m.hasMatch(), qPrintable(html));
-        // (438 + 389) units across at 438.86 an inch, (384 + 200) down at 384 an inch, in points.
-        const double x = (438 + 389) / (96.0 * 32 / 7) * 72, y = (384 + 200) / 384.0 * 72;
-        QVERIFY2(qAbs(m.captured(1).toDouble() - x) < 3, qPrintable(m.captured(1)));
-        QVERIFY2(qAbs(m.captured(2).toDouble() - y) < 3, qPrintable(m.captured(2)));
-        rt::print::setPrinterProvider(nullptr);
+        QCOMPARE(shifted.pages.size(), 1);
+        QVERIFY(qAbs(shifted.pages[0].width() - b4.width()) < 1 && qAbs(shifted.pages[0].height() - b4.height()) < 1);
+
+        const double pointsPerUnitX = 72.0 / (96.0 * 32 / 7), pointsPerUnitY = 72.0 / 384.0;
+        for (const char *word : {"MARKX", "WORDY", "甲式凭单"}) {
+            const PdfWord *a = base.find(QString::fromUtf8(word));
+            const PdfWord *b = shifted.find(QString::fromUtf8(word));
+            QVERIFY2(a && b, word);
+            // Exactly the margins apart ...
+            QVERIFY2(qAbs(b->box.left() - a->box.left() - left * pointsPerUnitX) < 0.02, word);
+            QVERIFY2(qAbs(b->box.top() - a->box.top() - top * pointsPerUnitY) < 0.02, word);
+        }
+        // ... and, without margins, where the layout puts the field: (389, 200) units from the paper's corner.
+        const PdfWord *mark = base.find("MARKX");
+        QVERIFY2(qAbs(mark->box.left() - 389 * pointsPerUnitX) < 3, qPrintable(QString::number(mark->box.left())));
+        QVERIFY2(qAbs(mark->box.top() - 200 * pointsPerUnitY) < 3, qPrintable(QString::number(mark->box.top())));
     }
 };
 
