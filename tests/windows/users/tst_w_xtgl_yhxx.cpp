@@ -94,7 +94,7 @@ private:
         qint64 n = 0;
         t.selectInto(QStringLiteral("SELECT count(*) FROM QTYHXX"), {}, {&n});
         QString id;
-        for (const QString &candidate : {"admin", "clerk1", "clerk2", "boss", "new1", "u1", "u2", "u3", "kb"}) {
+        for (const char *candidate : {"admin", "clerk1", "clerk2", "boss", "new1", "u1", "u2", "u3", "kb"}) {
             if (t.selectInto(QStringLiteral("SELECT YH_ID FROM QTYHXX WHERE YH_ID = ?"), {QString(candidate)}, {&id}) == 0)
                 ids << id;
         }
