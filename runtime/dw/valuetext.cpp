@@ -27,6 +27,26 @@ bool digits(S s, qsizetype pos, int count, int *out)
     return true;
 }
 
+// Days from 1970-01-01 of a valid date of years 1 to 9999, as QDate counts them (proleptic Gregorian), without
+// QDate's calendar machinery: a retrieval parses one date-time a row.
+bool civilDays(int y, int m, int d, qint64 *days)
+{
+    static constexpr int lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (y < 1 || m < 1 || m > 12 || d < 1)
+        return false;
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    if (d > lengths[m - 1] + (m == 2 && leap))
+        return false;
+    // Years counted from March, so that the leap day ends a year.
+    const int ya = m <= 2 ? y - 1 : y;
+    const int era = ya / 400;
+    const int yoe = ya - era * 400;
+    const int doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    *days = qint64(era) * 146097 + doe - 719468;
+    return true;
+}
+
 template <typename S>
 bool parse(S s, qint64 *out)
 {
@@ -40,8 +60,8 @@ bool parse(S s, qint64 *out)
     if (s.size() < 10 || !digits(s, 0, 4, &y) || unit(s, 4) != '-' || !digits(s, 5, 2, &mo) || unit(s, 7) != '-'
         || !digits(s, 8, 2, &d))
         return false;
-    const QDate date(y, mo, d);
-    if (!date.isValid())
+    qint64 days = 0;
+    if (!civilDays(y, mo, d, &days))
         return false;
     int h = 0, mi = 0, sec = 0, ms = 0;
     qsizetype p = 10;
@@ -75,7 +95,7 @@ bool parse(S s, qint64 *out)
         if (h > 23 || mi > 59 || sec > 59)
             return false;
     }
-    *out = dayMillis(date, ((h * 60 + mi) * 60 + sec) * 1000 + ms);
+    *out = days * 86400000 + ((h * 60 + mi) * 60 + sec) * 1000 + ms;
     return true;
 }
 

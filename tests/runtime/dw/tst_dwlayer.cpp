@@ -118,6 +118,48 @@ private Q_SLOTS:
                  0L);
     }
 
+    void retrieveKeepsTextsApartByEveryByte()
+    {
+        // Texts alike but for one byte near the start, middle or end, of lengths 1 to 40 and so across the word
+        // sizes a lookup by bytes reads in,
+        // each stored twice, beside an empty text and a null: each reads back as itself.
+        QStringList texts{QString("")};
+        for (int n = 1; n <= 40; ++n) {
+            const QString base(n, u'x');
+            texts << base;
+            for (int k : {0, 1, n / 2, n - 2, n - 1}) {
+                if (k < 0)
+                    continue;
+                QString t = base;
+                t[k] = u'y';
+                texts << t;
+            }
+            texts << QString(n, u'中').left(n / 2 + 1) + base.left(n / 2);
+        }
+        texts.removeDuplicates();
+        texts << QString();   // after: a null equals an empty text to QStringList
+        const QDateTime at(QDate(2026, 5, 6), QTime(7, 8, 9));
+        QCOMPARE(m_t.begin(), 0);
+        for (int i = 0; i < 2 * texts.size(); ++i) {
+            const QString &t = texts[i % texts.size()];
+            QCOMPARE(m_t.exec("INSERT INTO QTXTRZGL (RZ_SJ, RZ_JSQ, YH_ID, YH_LX, CZ_LX, CZ_YM, CZ_BM, CZ_JG) "
+                              "VALUES (?, ?, 'u', '1', '01', 'p', 't', ?)",
+                              {at, i, t.isNull() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(t)}),
+                     0);
+        }
+        QCOMPARE(m_t.commit(), 0);
+        Control dw;
+        dw.setDefinition(fixtures::log());
+        dw.setTransObject(&m_t);
+        QCOMPARE(dw.retrieve({at, at, "%", "0", "00"}), long(2 * texts.size()));
+        for (long r = 1; r <= dw.rowCount(); ++r) {
+            const QString expected = texts[int(dw.getItemNumber(r, "rz_jsq")) % texts.size()];
+            const QString got = dw.getItemString(r, "cz_jg");
+            if (got != expected || got.isNull() != expected.isNull())
+                QFAIL(qPrintable(QStringLiteral("row %1: '%2' for '%3'").arg(r).arg(got, expected)));
+        }
+    }
+
     void failingRetrieveRaisesDbError()
     {
         Definition d = fixtures::users();

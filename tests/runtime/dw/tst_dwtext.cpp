@@ -1,6 +1,7 @@
 #include "fixtures.h"
 
 #include "runtime/dw/control.h"
+#include "runtime/dw/valuetext.h"
 #include "runtime/print/fixedprinterprovider.h"
 #include "runtime/text/gbk.h"
 
@@ -244,6 +245,57 @@ private Q_SLOTS:
         QCOMPARE(dw.getItemStatus(2, 0), ItemStatus::New);
         QCOMPARE(dw.getItemStatus(3, 0), ItemStatus::New);
         QCOMPARE(dw.modifiedCount(), 0L);
+    }
+
+    void dateTextsCountDaysAsTheCalendarDoes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDateTime>("expected");   // invalid: the text is refused
+        auto at = [](int y, int m, int d, int h = 0, int mi = 0, int s = 0, int ms = 0) {
+            return QDateTime(QDate(y, m, d), QTime(h, mi, s, ms));
+        };
+        QTest::newRow("first day of year 1") << "0001-01-01 00:00:00" << at(1, 1, 1);
+        QTest::newRow("no year 0") << "0000-12-31" << QDateTime();
+        QTest::newRow("before the reform") << "1582-10-10" << at(1582, 10, 10);
+        QTest::newRow("century not leap") << "1900-02-29" << QDateTime();
+        QTest::newRow("end of a century's February") << "1900-02-28 23:59:59.999" << at(1900, 2, 28, 23, 59, 59, 999);
+        QTest::newRow("fourth century leap") << "2000-02-29 12:00" << at(2000, 2, 29, 12);
+        QTest::newRow("2100 not leap") << "2100-02-29" << QDateTime();
+        QTest::newRow("leap year") << "2024-02-29 01:02:03" << at(2024, 2, 29, 1, 2, 3);
+        QTest::newRow("common year") << "2023-02-29" << QDateTime();
+        QTest::newRow("day after February") << "2024-03-01 00:00:00.5" << at(2024, 3, 1, 0, 0, 0, 500);
+        QTest::newRow("before the epoch") << "1969-12-31 23:59:59.999" << at(1969, 12, 31, 23, 59, 59, 999);
+        QTest::newRow("the epoch") << "1970-01-01" << at(1970, 1, 1);
+        QTest::newRow("last day") << "9999-12-31 23:59:59.999" << at(9999, 12, 31, 23, 59, 59, 999);
+        QTest::newRow("month 0") << "2026-00-10" << QDateTime();
+        QTest::newRow("month 13") << "2026-13-01" << QDateTime();
+        QTest::newRow("day 0") << "2026-01-00" << QDateTime();
+        QTest::newRow("April 31") << "2026-04-31" << QDateTime();
+        QTest::newRow("January 32") << "2026-01-32" << QDateTime();
+        QTest::newRow("December 31") << "2026-12-31 23:59:59" << at(2026, 12, 31, 23, 59, 59);
+    }
+    void dateTextsCountDaysAsTheCalendarDoes()
+    {
+        QFETCH(QString, text);
+        QFETCH(QDateTime, expected);
+        const QByteArray latin = text.toLatin1();
+        qint64 fromView = 0, fromLatin = 0;
+        QCOMPARE(ValueText::parseDateTime(QStringView(text), &fromView), expected.isValid());
+        QCOMPARE(ValueText::parseDateTime(QLatin1String(latin), &fromLatin), expected.isValid());
+        if (expected.isValid()) {
+            QCOMPARE(fromView, RowStore::fromDateTime(expected));
+            QCOMPARE(fromLatin, fromView);
+            QCOMPARE(RowStore::toDateTime(fromView), expected);
+        }
+    }
+    void everyDayOfFourCenturiesParses()
+    {
+        for (QDate d(1800, 1, 1); d.year() < 2200; d = d.addDays(1)) {
+            qint64 v = 0;
+            const QByteArray text = d.toString(Qt::ISODate).toLatin1();
+            if (!ValueText::parseDateTime(QLatin1String(text), &v) || v != RowStore::fromDateTime(d.startOfDay()))
+                QFAIL(text.constData());
+        }
     }
 
     void roundTripOfTenThousandRows()
