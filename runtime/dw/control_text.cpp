@@ -8,30 +8,121 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <algorithm>
 #include <climits>
+#include <cmath>
+#include <cstring>
+#include <functional>
 
 namespace rt::dw {
 
-QByteArray Control::exportText() const
+namespace {
+
+// The file form's bytes, gathered through a plain index into a buffer (QByteArray's appends cost several times
+// a copy). With a sink the buffer is handed on in pieces, so that a save never holds the whole file.
+class Writer
 {
-    const int ncol = m_store.columnCount();
+public:
+    using Sink = std::function<bool(const char *, qsizetype)>;
+    static constexpr qsizetype Piece = 1 << 20;
+
+    explicit Writer(Sink sink = {}) : m_sink(std::move(sink)) { grow(Piece); }
+
+    void put(char c)
+    {
+        room(1);
+        m_data[m_used++] = c;
+    }
+    void put(const char *p, qsizetype n)
+    {
+        room(n);
+        std::memcpy(m_data + m_used, p, size_t(n));
+        m_used += n;
+    }
+    // Room for `n` bytes written straight at the returned place, then used(n).
+    char *reserve(qsizetype n)
+    {
+        room(n);
+        return m_data + m_used;
+    }
+    void used(qsizetype n) { m_used += n; }
+    void endRow()
+    {
+        put('\n');
+        if (m_sink && m_used >= Piece)
+            flush();
+    }
+    bool finish()
+    {
+        if (m_sink)
+            flush();
+        return m_ok;
+    }
+    QByteArray take()
+    {
+        m_buf.truncate(m_used);
+        return std::move(m_buf);
+    }
+
+private:
+    void room(qsizetype n)
+    {
+        if (m_used + n > m_buf.size())
+            grow(std::max(m_buf.size() * 2, m_used + n));
+    }
+    void grow(qsizetype size)
+    {
+        m_buf.resize(size);
+        m_data = m_buf.data();
+    }
+    void flush()
+    {
+        if (m_ok && m_used)
+            m_ok = m_sink(m_data, m_used);
+        m_used = 0;
+    }
+
+    Sink m_sink;
+    QByteArray m_buf;
+    char *m_data = nullptr;
+    qsizetype m_used = 0;
+    bool m_ok = true;
+};
+
+int writeInteger(char *buf, qint64 v)
+{
+    char digits[20];
+    int n = 0;
+    quint64 u = v < 0 ? 0 - quint64(v) : quint64(v);
+    do {
+        digits[n++] = char('0' + u % 10);
+        u /= 10;
+    } while (u);
+    int len = 0;
+    if (v < 0)
+        buf[len++] = '-';
+    while (n)
+        buf[len++] = digits[--n];
+    return len;
+}
+
+void writeRows(const RowStore &store, const std::vector<quint32> &rows, Writer &out)
+{
+    const int ncol = store.columnCount();
     // Each distinct text is escaped and encoded once; rows then only copy bytes.
     std::vector<std::vector<QByteArray>> encoded(ncol);
     std::vector<std::vector<char>> done(ncol);
-    QByteArray out;
-    out.reserve(qsizetype(m_primary.size()) * 64);
-    RowStore &store = const_cast<RowStore &>(m_store);
-    for (quint32 rec : m_primary) {
+    for (quint32 rec : rows) {
         for (int c = 0; c < ncol; ++c) {
             if (c)
-                out += '\t';
-            if (m_store.isNull(rec, c)) {
-                out += "\\N";
+                out.put('\t');
+            if (store.isNull(rec, c)) {
+                out.put("\\N", 2);
                 continue;
             }
-            switch (m_store.type(c)) {
+            switch (store.type(c)) {
             case ColumnType::Char: {
-                const quint32 id = m_store.textId(rec, c);
+                const quint32 id = store.textId(rec, c);
                 auto &cache = encoded[c];
                 auto &have = done[c];
                 if (id >= cache.size()) {
@@ -39,20 +130,38 @@ QByteArray Control::exportText() const
                     have.resize(store.pool(c).size(), 0);
                 }
                 if (!have[id]) {
-                    cache[id] = rt::gbk::encode(ValueText::escape(m_store.text(rec, c)));
+                    cache[id] = rt::gbk::encode(ValueText::escape(store.text(rec, c)));
                     have[id] = 1;
                 }
-                out += cache[id];
+                out.put(cache[id].constData(), cache[id].size());
                 break;
             }
-            case ColumnType::Number: out += ValueText::formatNumber(m_store.real(rec, c)).toLatin1(); break;
-            case ColumnType::Long: out += QByteArray::number(m_store.integer(rec, c)); break;
-            case ColumnType::DateTime: ValueText::appendDateTime(out, m_store.integer(rec, c)); break;
+            case ColumnType::Number: {
+                const double v = store.real(rec, c);
+                // Whole numbers as formatNumber() writes them, without a string between.
+                if (v == std::floor(v) && std::fabs(v) < 1e15) {
+                    out.used(writeInteger(out.reserve(24), qint64(v)));
+                } else {
+                    const QByteArray text = ValueText::formatNumber(v).toLatin1();
+                    out.put(text.constData(), text.size());
+                }
+                break;
+            }
+            case ColumnType::Long: out.used(writeInteger(out.reserve(24), store.integer(rec, c))); break;
+            case ColumnType::DateTime: out.used(ValueText::writeDateTime(out.reserve(40), store.integer(rec, c))); break;
             }
         }
-        out += '\n';
+        out.endRow();
     }
-    return out;
+}
+
+} // namespace
+
+QByteArray Control::exportText() const
+{
+    Writer out;
+    writeRows(m_store, m_primary, out);
+    return out.take();
 }
 
 int Control::saveAs(const QString &path) const
@@ -60,21 +169,21 @@ int Control::saveAs(const QString &path) const
     if (path.trimmed().isEmpty())
         return -1;
     // A text GBK cannot hold would come back as '?': refuse rather than write a file that loses it.
-    RowStore &store = const_cast<RowStore &>(m_store);
     for (int c = 0; c < m_store.columnCount(); ++c) {
         if (m_store.type(c) != ColumnType::Char)
             continue;
-        const TextPool &pool = store.pool(c);
+        const TextPool &pool = m_store.pool(c);
         for (quint32 id = 1; id < pool.size(); ++id)
             if (!rt::gbk::canEncode(pool.text(id)))
                 return -1;
     }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return -1;
-    const QByteArray bytes = exportText();
-    if (file.write(bytes) != bytes.size())
-        return -1;
+    Writer out([&file](const char *p, qsizetype n) { return file.write(p, n) == n; });
+    writeRows(m_store, m_primary, out);
+    if (!out.finish())
+        return -1;   // the unfinished file is discarded with `file`
     return file.commit() ? 1 : -1;
 }
 

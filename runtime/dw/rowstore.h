@@ -46,6 +46,7 @@ public:
     void setReal(quint32 rec, int col, double v) { m_columns[col].reals[rec] = v; }
 
     TextPool &pool(int col) { return m_columns[col].pool; }
+    const TextPool &pool(int col) const { return m_columns[col].pool; }
 
     // A value of any type in the column's type; false when it does not convert.
     static bool convert(ColumnType type, const QVariant &in, QVariant *out);

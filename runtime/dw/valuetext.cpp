@@ -111,7 +111,7 @@ bool parseDateTime(QLatin1String s, qint64 *out)
     return parse(s, out);
 }
 
-void appendDateTime(QByteArray &out, qint64 v)
+int writeDateTime(char *buf, qint64 v)
 {
     qint64 days = v / 86400000;
     qint64 ms = v % 86400000;
@@ -119,16 +119,55 @@ void appendDateTime(QByteArray &out, qint64 v)
         ms += 86400000;
         --days;
     }
-    int y, mo, d;
-    QDate::fromJulianDay(days + EpochJulianDay).getDate(&y, &mo, &d);
     const int msec = int(ms % 1000);
     const int s = int(ms / 1000);
+    int y, mo, d;
+    // Years 1 to 9999 by arithmetic (the inverse of civilDays()); a file writes one date-time a row.
+    constexpr qint64 first = -719162, last = 2932896;   // 0001-01-01 and 9999-12-31
+    if (days < first || days > last) {
+        QDate::fromJulianDay(days + EpochJulianDay).getDate(&y, &mo, &d);
+        return msec ? std::snprintf(buf, 40, "%04d-%02d-%02d %02d:%02d:%02d.%03d", y, mo, d, s / 3600, s / 60 % 60,
+                                    s % 60, msec)
+                    : std::snprintf(buf, 40, "%04d-%02d-%02d %02d:%02d:%02d", y, mo, d, s / 3600, s / 60 % 60,
+                                    s % 60);
+    }
+    const int z = int(days) + 719468;
+    const int era = z / 146097;
+    const int doe = z - era * 146097;
+    const int yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int mp = (5 * doy + 2) / 153;
+    d = doy - (153 * mp + 2) / 5 + 1;
+    mo = mp < 10 ? mp + 3 : mp - 9;
+    y = yoe + era * 400 + (mo <= 2);
+    auto two = [](char *p, int n) {
+        p[0] = char('0' + n / 10);
+        p[1] = char('0' + n % 10);
+    };
+    two(buf, y / 100);
+    two(buf + 2, y % 100);
+    buf[4] = '-';
+    two(buf + 5, mo);
+    buf[7] = '-';
+    two(buf + 8, d);
+    buf[10] = ' ';
+    two(buf + 11, s / 3600);
+    buf[13] = ':';
+    two(buf + 14, s / 60 % 60);
+    buf[16] = ':';
+    two(buf + 17, s % 60);
+    if (!msec)
+        return 19;
+    buf[19] = '.';
+    buf[20] = char('0' + msec / 100);
+    two(buf + 21, msec % 100);
+    return 23;
+}
+
+void appendDateTime(QByteArray &out, qint64 v)
+{
     char buf[40];
-    int n = msec ? std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", y, mo, d, s / 3600,
-                                 s / 60 % 60, s % 60, msec)
-                 : std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", y, mo, d, s / 3600, s / 60 % 60,
-                                 s % 60);
-    out.append(buf, n);
+    out.append(buf, writeDateTime(buf, v));
 }
 
 QString formatDateTime(qint64 v)

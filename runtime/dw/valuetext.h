@@ -30,6 +30,7 @@ bool parseDateTime(QStringView text, qint64 *out);
 bool parseDateTime(QLatin1String text, qint64 *out);
 QString formatDateTime(qint64 v);
 void appendDateTime(QByteArray &out, qint64 v);
+int writeDateTime(char *buf, qint64 v);   // buf holds 40 bytes; returns the length written
 
 double parseNumber(QStringView text, bool *ok);   // blanks around are allowed
 qint64 parseLong(QStringView text, bool *ok);

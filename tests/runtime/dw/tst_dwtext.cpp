@@ -286,14 +286,18 @@ private Q_SLOTS:
             QCOMPARE(fromView, RowStore::fromDateTime(expected));
             QCOMPARE(fromLatin, fromView);
             QCOMPARE(RowStore::toDateTime(fromView), expected);
+            const QString canonical = expected.toString(expected.time().msec() ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")
+                                                                                : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            QCOMPARE(ValueText::formatDateTime(fromView), canonical);
         }
     }
-    void everyDayOfFourCenturiesParses()
+    void everyDayOfFourCenturiesReadsAndWritesBack()
     {
         for (QDate d(1800, 1, 1); d.year() < 2200; d = d.addDays(1)) {
             qint64 v = 0;
             const QByteArray text = d.toString(Qt::ISODate).toLatin1();
-            if (!ValueText::parseDateTime(QLatin1String(text), &v) || v != RowStore::fromDateTime(d.startOfDay()))
+            if (!ValueText::parseDateTime(QLatin1String(text), &v) || v != RowStore::fromDateTime(d.startOfDay())
+                || ValueText::formatDateTime(v) != QLatin1String(text + " 00:00:00"))
                 QFAIL(text.constData());
         }
     }
