@@ -12,6 +12,7 @@
 #include "shell/windows/w_qorvi_back.h"
 #include "shell/windows/w_qorvi_main.h"
 #include "shell/windows/w_qorvi_welcome.h"
+#include "support/screenshot.h"
 #include "support/testinstall.h"
 #include "support/typing.h"
 #include "windows/registry.h"
@@ -36,12 +37,13 @@ private Q_SLOTS:
     void signInToTheFrame();
 
 private:
-    void shoot(QWidget *window, const QString &name);
     std::unique_ptr<testinstall::TestInstall> m_install;
+    QString m_shots;
 };
 
 void tst_frame_signin::initTestCase()
 {
+    m_shots = screenshot::folder();
     veldapages::registerClasses();
     outside::registerClasses();
     qorvi_shell::registerClasses();
@@ -51,19 +53,6 @@ void tst_frame_signin::initTestCase()
     QVERIFY(m_install->addUser("admin", QStringLiteral("管理员"), "secret1", "1"));
     qorvi::wf_setup_pagename();
     gs_xhdw_mc = QStringLiteral("甲乙汽车销售有限公司");
-}
-
-void tst_frame_signin::shoot(QWidget *window, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("QORVI_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    QTest::qWait(300);
-    // Under a real X server the whole screen, decorations and windows behind included.
-    const QPixmap shot = QGuiApplication::platformName() == QLatin1String("xcb")
-        ? QGuiApplication::primaryScreen()->grabWindow(0)
-        : window->grab();
-    QVERIFY(shot.save(QDir(dir).filePath(name)));
 }
 
 void tst_frame_signin::signInToTheFrame()
@@ -106,7 +95,7 @@ void tst_frame_signin::signInToTheFrame()
     const QString first = bar->getItemString(1, "systime");
     QTRY_VERIFY_WITH_TIMEOUT(bar->getItemString(1, "systime") != first, 2500);
     QVERIFY(bar->isVisible());
-    shoot(frame, "frame.png");
+    QVERIFY(screenshot::shoot(frame, m_shots, "frame.png"));
 
     // The common-information window, as an administrator sees it.
     rt::menuOf(frame)->findChild<rt::MenuItem *>("m_常用信息管理")->menuAction()->trigger();
@@ -114,7 +103,7 @@ void tst_frame_signin::signInToTheFrame()
     QVERIFY(cyxxgl);
     QVERIFY(cyxxgl->cb_yhgl->isEnabled() && cyxxgl->cb_rzgl->isEnabled());
     QVERIFY(QTest::qWaitForWindowExposed(cyxxgl));
-    shoot(cyxxgl, "cyxxgl.png");
+    QVERIFY(screenshot::shoot(cyxxgl, m_shots, "cyxxgl.png"));
 
     rt::endApplication();
 }

@@ -12,6 +12,7 @@
 #include "shell/windows/w_qorvi_back.h"
 #include "shell/windows/w_qorvi_main.h"
 #include "shell/windows/w_qorvi_welcome.h"
+#include "support/screenshot.h"
 #include "support/testinstall.h"
 #include "support/typing.h"
 #include "windows/registry.h"
@@ -40,7 +41,6 @@ private Q_SLOTS:
 
 private:
     w_qorvi_main *signIn(const QString &id, const QString &password);
-    void shoot(QWidget *window, const QString &name);
     QWidget *editorOf(w_xtgl_yhxx *w, const char *column);
     void key(Qt::Key k);
     std::unique_ptr<testinstall::TestInstall> m_install;
@@ -49,8 +49,7 @@ private:
 
 void tst_frame_users::initTestCase()
 {
-    if (const QString dir = qEnvironmentVariable("QORVI_SCREENSHOT_DIR"); !dir.isEmpty())
-        m_shots = QDir(dir).absolutePath();
+    m_shots = screenshot::folder();
     veldapages::registerClasses();
     outside::registerClasses();
     qorvi_shell::registerClasses();
@@ -61,17 +60,6 @@ void tst_frame_users::initTestCase()
     QVERIFY(m_install->addUser("kpy01", QStringLiteral("李开票"), "k01", "2", "0", 20, 7));
     qorvi::wf_setup_pagename();
     gs_xhdw_mc = QStringLiteral("甲乙汽车销售有限公司");
-}
-
-void tst_frame_users::shoot(QWidget *window, const QString &name)
-{
-    if (m_shots.isEmpty())
-        return;
-    QTest::qWait(300);
-    const QPixmap shot = QGuiApplication::platformName() == QLatin1String("xcb")
-        ? QGuiApplication::primaryScreen()->grabWindow(0)
-        : window->grab();
-    QVERIFY(shot.save(QDir(m_shots).filePath(name)));
 }
 
 QWidget *tst_frame_users::editorOf(w_xtgl_yhxx *w, const char *column)
@@ -127,7 +115,7 @@ void tst_frame_users::addAUserAndSignInWithIt()
     QVERIFY(QTest::qWaitForWindowActive(users));
     QCOMPARE(users->gb_show->title(), QStringLiteral("数量：2"));
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(users->cb_exit));
-    shoot(users, "users-list.png");
+    QVERIFY(screenshot::shoot(users, m_shots, "users-list.png"));
 
     // 增加, answered Yes; the form is filled from the keyboard, Enter moving on as the administrator wants it.
     prompter.answer(1);
@@ -168,7 +156,7 @@ void tst_frame_users::addAUserAndSignInWithIt()
     bssyts->selectAll();
     typing::type(QStringLiteral("6"));
     QVERIFY(users->cb_save->isEnabled());
-    shoot(users, "users-form.png");
+    QVERIFY(screenshot::shoot(users, m_shots, "users-form.png"));
 
     // 保存: the question answered Yes, the success acknowledged.
     prompter.answer(1);
