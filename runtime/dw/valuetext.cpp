@@ -177,9 +177,34 @@ QString formatDateTime(qint64 v)
     return QString::fromLatin1(b);
 }
 
+// Plain decimal digits with an optional minus, at most `maxDigits` of them; what the file and a retrieval mostly
+// hold, read without QLocale (whose constructor and general parse cost more than the rest of an import's row).
+bool plainWhole(QStringView t, int maxDigits, qint64 *out)
+{
+    const qsizetype neg = !t.isEmpty() && t[0] == u'-';
+    const qsizetype n = t.size() - neg;
+    if (n < 1 || n > maxDigits)
+        return false;
+    qint64 v = 0;
+    for (qsizetype i = neg; i < t.size(); ++i) {
+        const char16_t c = t[i].unicode();
+        if (c < u'0' || c > u'9')
+            return false;
+        v = v * 10 + (c - u'0');
+    }
+    *out = neg ? -v : v;
+    return true;
+}
+
 double parseNumber(QStringView text, bool *ok)
 {
     const QStringView t = text.trimmed();
+    qint64 whole = 0;
+    // Up to 15 digits a double holds exactly; "-0" stays the negative zero QLocale reads.
+    if (plainWhole(t, 15, &whole)) {
+        *ok = true;
+        return whole == 0 && t[0] == u'-' ? -0.0 : double(whole);
+    }
     bool good = false;
     const double d = t.isEmpty() ? 0 : QLocale::c().toDouble(t, &good);
     *ok = good && std::isfinite(d);
@@ -189,6 +214,11 @@ double parseNumber(QStringView text, bool *ok)
 qint64 parseLong(QStringView text, bool *ok)
 {
     const QStringView t = text.trimmed();
+    qint64 whole = 0;
+    if (plainWhole(t, 18, &whole)) {
+        *ok = true;
+        return whole;
+    }
     bool good = false;
     const qint64 v = t.isEmpty() ? 0 : QLocale::c().toLongLong(t, &good);
     *ok = good;

@@ -302,6 +302,33 @@ private Q_SLOTS:
         }
     }
 
+    void numberTextsReadAsTheCLocaleReadsThem_data()
+    {
+        QTest::addColumn<QString>("text");
+        for (const char *t : {"0", "-0", "007", "5", " 12 ", "-123456789012345", "999999999999999", "1234567890123456",
+                              "-999999999999999999", "9223372036854775807", "92233720368547758070", "+5", "1e3",
+                              "1,000", "0.125", "", "-", "12a", "--1", "1-"})
+            QTest::newRow(t) << QString::fromLatin1(t);
+    }
+    void numberTextsReadAsTheCLocaleReadsThem()
+    {
+        QFETCH(QString, text);
+        const QString trimmed = text.trimmed();
+        bool ok = false, expectedOk = false;
+        const double d = ValueText::parseNumber(text, &ok);
+        const double expected = trimmed.isEmpty() ? 0 : QLocale::c().toDouble(trimmed, &expectedOk);
+        QCOMPARE(ok, expectedOk);
+        if (ok) {
+            QCOMPARE(d, expected);
+            QCOMPARE(std::signbit(d), std::signbit(expected));
+        }
+        const qint64 l = ValueText::parseLong(text, &ok);
+        const qint64 expectedLong = trimmed.isEmpty() ? 0 : QLocale::c().toLongLong(trimmed, &expectedOk);
+        QCOMPARE(ok, expectedOk);
+        if (ok)
+            QCOMPARE(l, expectedLong);
+    }
+
     void roundTripOfTenThousandRows()
     {
         QTemporaryDir dir;
