@@ -128,7 +128,7 @@ private Q_SLOTS:
             const QString base(n, u'x');
             texts << base;
             for (int k : {0, 1, n / 2, n - 2, n - 1}) {
-                if (k < 0)
+                if (k < 0 || k >= n)
                     continue;
                 QString t = base;
                 t[k] = u'y';
