@@ -19,14 +19,14 @@ namespace rt::dw {
 namespace {
 
 // The file form's bytes, gathered through a plain index into a buffer (QByteArray's appends cost several times
-// a copy). With a sink the buffer is handed on in pieces, so that a save never holds the whole file.
+// a copy). With a sink the buffer is handed on in chunks, so that a save never holds the whole file.
 class Writer
 {
 public:
     using Sink = std::function<bool(const char *, qsizetype)>;
-    static constexpr qsizetype Piece = 1 << 20;
+    static constexpr qsizetype Chunk = 1 << 20;
 
-    explicit Writer(Sink sink = {}) : m_sink(std::move(sink)) { grow(Piece); }
+    explicit Writer(Sink sink = {}) : m_sink(std::move(sink)) { grow(Chunk); }
 
     void put(char c)
     {
@@ -49,7 +49,7 @@ public:
     void endRow()
     {
         put('\n');
-        if (m_sink && m_used >= Piece)
+        if (m_sink && m_used >= Chunk)
             flush();
     }
     bool finish()
