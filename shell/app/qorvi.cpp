@@ -8,6 +8,7 @@
 #include "runtime/ui/messagebox.h"
 #include "runtime/ui/window.h"
 #include "shell/app/startuplog.h"
+#include "shell/globals/connectionprofile.h"
 #include "shell/globals/declarations.h"
 #include "shell/globals/globals.h"
 #include "outside/registry.h"
@@ -126,18 +127,7 @@ void qorvi::open(const QString &commandline)
 
     // 4, 5. Connection fields.
     const QString pro_path = gs_sysdir + QStringLiteral("\\ini\\kvt.ini");
-    const QString section = QStringLiteral("kvt_conf");
-    const QString blank = QStringLiteral(" ");
-    sqlca.DBMS = rt::ProfileFile::profileString(pro_path, section, QStringLiteral("DBMS"), blank);
-    sqlca.Database = rt::ProfileFile::profileString(pro_path, section, QStringLiteral("DataBase"), blank);
-    sqlca.LogID = rt::ProfileFile::profileString(pro_path, section, QStringLiteral("LogID"), blank);
-    sqlca.LogPass = rt::ProfileFile::profileString(pro_path, section, QStringLiteral("LogPassword"), blank);
-    sqlca.ServerName = rt::ProfileFile::profileString(pro_path, section, QStringLiteral("ServerName"), blank);
-    sqlca.UserID = rt::ProfileFile::profileString(pro_path, section, QStringLiteral("UserID"), blank);
-    sqlca.DBPass = rt::ProfileFile::profileString(pro_path, section, QStringLiteral("DatabasePassword"), blank);
-    sqlca.Lock = rt::ProfileFile::profileString(pro_path, section, QStringLiteral("Lock"), blank);
-    sqlca.DBParm = rt::ProfileFile::profileString(pro_path, section, QStringLiteral("DbParm"), blank);
-    sqlca.AutoCommit = true;
+    qorvi_read_connection(sqlca, pro_path);
     startuplog::step("kvt_conf read");
 
     // 6. Connect.

@@ -5,6 +5,7 @@
 #include "runtime/sql/transaction.h"
 #include "runtime/text/gbk.h"
 #include "shared/functions/f_cipher_enc.h"
+#include "shell/globals/connectionprofile.h"
 #include "shell/globals/globals.h"
 #include "shell/globals/schema.h"
 
@@ -179,18 +180,7 @@ bool Installer::makeDatabase()
     QDir::setCurrent(m_dir);
     gs_sysdir = m_dir;
     const QString ini = m_dir + QStringLiteral("\\ini\\kvt.ini");
-    const QString section = QStringLiteral("kvt_conf");
-    const QString blank = QStringLiteral(" ");
-    sqlca.DBMS = rt::ProfileFile::profileString(ini, section, QStringLiteral("DBMS"), blank);
-    sqlca.Database = rt::ProfileFile::profileString(ini, section, QStringLiteral("DataBase"), blank);
-    sqlca.LogID = rt::ProfileFile::profileString(ini, section, QStringLiteral("LogID"), blank);
-    sqlca.LogPass = rt::ProfileFile::profileString(ini, section, QStringLiteral("LogPassword"), blank);
-    sqlca.ServerName = rt::ProfileFile::profileString(ini, section, QStringLiteral("ServerName"), blank);
-    sqlca.UserID = rt::ProfileFile::profileString(ini, section, QStringLiteral("UserID"), blank);
-    sqlca.DBPass = rt::ProfileFile::profileString(ini, section, QStringLiteral("DatabasePassword"), blank);
-    sqlca.Lock = rt::ProfileFile::profileString(ini, section, QStringLiteral("Lock"), blank);
-    sqlca.DBParm = rt::ProfileFile::profileString(ini, section, QStringLiteral("DbParm"), blank);
-    sqlca.AutoCommit = true;
+    qorvi_read_connection(sqlca, ini);
 
     if (sqlca.DBMS.trimmed().compare(QLatin1String("SQLite"), Qt::CaseInsensitive) == 0) {
         QString file = sqlca.Database.trimmed();
