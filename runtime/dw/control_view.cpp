@@ -22,6 +22,8 @@
 #include <QScrollBar>
 #include <qdrawutil.h>
 
+#include <algorithm>
+
 namespace rt::dw {
 
 namespace {
@@ -628,11 +630,12 @@ void Control::rebuildEditors()
             const int limit = o.edit.limit > 0 ? o.edit.limit : col.width;
             Editor *raw = e.get();
             connect(e->line, &QLineEdit::textEdited, this, [this, raw, limit](const QString &text) {
-                // The limit counts GBK bytes: typing past it is refused, not cut.
-                if (limit > 0 && rt::gbk::length(text) > limit) {
-                    const int cursor = raw->line->cursorPosition();
+                // The limit counts GBK bytes: typing past it is refused, not cut; so is a character GBK cannot
+                // hold, which would be stored as '?' or not at all.
+                if (limit > 0 && (rt::gbk::length(text) > limit || !rt::gbk::canEncode(text))) {
+                    const int cursor = raw->line->cursorPosition() - int(text.size() - raw->accepted.size());
                     raw->line->setText(raw->accepted);
-                    raw->line->setCursorPosition(std::min(cursor - 1, int(raw->accepted.size())));
+                    raw->line->setCursorPosition(std::clamp(cursor, 0, int(raw->accepted.size())));
                     return;
                 }
                 raw->accepted = text;

@@ -84,7 +84,8 @@ int charIndexOfByte(const QString &text, int bytes)
     return i;
 }
 
-// Refuses an edit that would take the text beyond its limit in GBK bytes.
+// Refuses an edit that would take the text beyond its limit in GBK bytes, or bring in a character GBK cannot
+// hold: the byte count of such a text means nothing, and it could not be stored or written.
 class ByteLimitValidator : public QValidator
 {
 public:
@@ -96,7 +97,7 @@ public:
     State validate(QString &input, int &) const override
     {
         const int limit = m_edit->limit();
-        return limit > 0 && gbk::length(input) > limit ? Invalid : Acceptable;
+        return limit > 0 && (gbk::length(input) > limit || !gbk::canEncode(input)) ? Invalid : Acceptable;
     }
 
 private:

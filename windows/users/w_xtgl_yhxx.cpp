@@ -1,6 +1,7 @@
 #include "windows/users/w_xtgl_yhxx.h"
 
 #include "runtime/dw/control.h"
+#include "runtime/text/gbk.h"
 #include "runtime/ui/application.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/keyboard.h"
@@ -482,6 +483,16 @@ long w_xtgl_yhxx::cb_save_clicked()
         dw_show->acceptText();
         ls_passwd1 = dw_show->getItemString(1, QStringLiteral("yh_kl"));
         QString ls_passwd2 = ls_passwd1.isNull() ? QStringLiteral("") : ls_passwd1;
+        // f_cipher_enc refuses such a password too, but says nothing; the user has to know what to change.
+        if (!rt::gbk::canEncode(ls_passwd2)) {
+            w_public_show::hidePopup();
+            rt::messageBox(QStringLiteral("提示信息"),
+                           QStringLiteral("用户口令含有不能保存的字符，数据没有保存，请重新输入！"),
+                           rt::Icon::Exclamation);
+            dw_show->setColumn(QStringLiteral("yh_kl"));
+            dw_show->setFocus();
+            return 0;
+        }
         if (!f_cipher_enc(ls_passwd2)) {
             w_public_show::hidePopup();
             return 0;

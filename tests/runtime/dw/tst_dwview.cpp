@@ -286,6 +286,33 @@ private Q_SLOTS:
         QCOMPARE(changed, (QStringList{"yh_id=用户一二三四五六七八", "yh_kl=12345678", "fpsyzs=12"}));
     }
 
+    void typingRefusesWhatGbkCannotHold_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::newRow("edit") << "yh_id";
+        QTest::newRow("password") << "yh_kl";
+    }
+    void typingRefusesWhatGbkCannotHold()
+    {
+        QFETCH(QString, column);
+        Control dw;
+        dw.resize(800, 400);
+        dw.setDefinition(form());
+        dw.insertRow(0);
+        dw.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dw));
+        QCOMPARE(dw.setColumn(column), 1);
+        dw.setFocus();
+        QApplication::processEvents();
+        typing::type("a\uAC00c");
+        typing::press(Qt::Key_Left);
+        // The refused character leaves the cursor where it was.
+        typing::type("\U0001F600b");
+        QCOMPARE(dw.getText(), QStringLiteral("abc"));
+        QCOMPARE(dw.acceptText(), 1);
+        QCOMPARE(dw.getItemString(1, column), QStringLiteral("abc"));
+    }
+
     void dropDownStoresTheCode()
     {
         Control dw;

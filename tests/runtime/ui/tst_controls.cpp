@@ -197,6 +197,10 @@ void tst_controls::limitCountsGbkBytes_data()
     QTest::newRow("half a character left") << 3 << "a口令" << "a口";
     QTest::newRow("mixed, no room") << 3 << "ab口" << "ab";
     QTest::newRow("no limit") << 0 << "用户名和用户口令" << "用户名和用户口令";
+    // GBK has no form for these: stored, they would become '?'.
+    QTest::newRow("emoji") << 20 << "a\U0001F600b" << "ab";
+    QTest::newRow("Hangul") << 20 << "\uAC00口令" << "口令";
+    QTest::newRow("emoji at the limit's edge") << 3 << "ab\U0001F600c" << "abc";
 }
 
 void tst_controls::limitCountsGbkBytes()

@@ -128,6 +128,27 @@ private slots:
         QCOMPARE(contents(path), expected);
     }
 
+    // Written as '?', such a text would come back as another one: refused, and the old file stays whole.
+    void textGbkCannotHold_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("emoji") << u"发票\U0001F600"_qs;
+        QTest::newRow("lone surrogate") << QString(QChar(0xD800));
+        QTest::newRow("Hangul past the first chunk") << QString(40000, u'A') + QChar(0xAC00);
+    }
+    void textGbkCannotHold()
+    {
+        QFETCH(QString, text);
+        const QString path = m_dir.filePath(QStringLiteral("kept.txt"));
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old");
+        old.close();
+        QCOMPARE(f_writefilestring(path, text), qint32(-1));
+        QCOMPARE(contents(path), QByteArray("old"));
+        QCOMPARE(f_writefilestring(path, u"a?b"_qs), qint32(3)); // a real '?' is GBK
+    }
+
     void missingFolder_data()
     {
         QTest::addColumn<QString>("function");

@@ -678,6 +678,32 @@ private Q_SLOTS:
         QVERIFY(w->cb_save->isEnabled());
     }
 
+    // A password GBK cannot hold cannot be enciphered; the save says so instead of ending without a word.
+    void passwordGbkCannotHold()
+    {
+        openWindow();
+        click(3);
+        prompter->answer(1);
+        w->cb_modify_clicked();
+        typeInto("yh_kl", QStringLiteral("c"));
+        // Typing refuses the emoji, so it comes the other way into the form.
+        w->dw_show->setItem(1, QStringLiteral("yh_kl"), QStringLiteral("c\U0001F600"));
+        const QList<LogEntry> before = logEntries();
+        Row was;
+        QVERIFY(stored(QStringLiteral("clerk1"), &was));
+        save();
+        QCOMPARE(boxTexts().last(),
+                 QStringLiteral("提示信息/用户口令含有不能保存的字符，数据没有保存，请重新输入！"));
+        QCOMPARE(prompter->boxes.last().icon, rt::Icon::Exclamation);
+        Row now;
+        QVERIFY(stored(QStringLiteral("clerk1"), &now));
+        QCOMPARE(now.kl, was.kl);
+        QCOMPARE(logEntries().size(), before.size());
+        QVERIFY(!w_public_show_open());
+        QVERIFY(w->cb_save->isEnabled());
+        QCOMPARE(w->dw_show->getColumnName(), QStringLiteral("yh_kl"));
+    }
+
     void selectionRules()
     {
         for (const char *id : {"u1", "u2", "u3", "kb"})
@@ -799,6 +825,10 @@ private Q_SLOTS:
         QTest::newRow("password, Chinese by bytes") << "yh_kl" << "口令口令口" << "口令口令";
         QTest::newRow("invoices, third digit") << "fpsyzs" << "123" << "12";
         QTest::newRow("days, letters") << "bssyts" << "a7b" << "7";
+        // What GBK cannot hold never reaches the form: an id or name like that would reach the table as '?'.
+        QTest::newRow("id, emoji") << "yh_id" << "ad\U0001F600m" << "adm";
+        QTest::newRow("name, Hangul") << "yh_mc" << "老\uAC00板" << "老板";
+        QTest::newRow("password, emoji") << "yh_kl" << "c\U0001F600" << "c";
     }
     void formLimits()
     {
