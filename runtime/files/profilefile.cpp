@@ -22,11 +22,6 @@ struct Line
     QByteArray end;
 };
 
-struct Parsed
-{
-    std::vector<Line> lines;
-};
-
 bool isBlank(char c)
 {
     return c == ' ' || c == '\t';
@@ -42,10 +37,19 @@ QByteArray trimmed(const QByteArray &b)
     return b.mid(from, to - from);
 }
 
+// A UTF-8 byte-order mark, which Windows passes over before the first line.
+const QByteArray utf8Mark("\xEF\xBB\xBF");
+
+qsizetype markLength(const QByteArray &data)
+{
+    return data.startsWith(utf8Mark) ? utf8Mark.size() : 0;
+}
+
+// The lines after a leading byte-order mark; the mark itself stays out of every line.
 std::vector<Line> splitLines(const QByteArray &data)
 {
     std::vector<Line> lines;
-    qsizetype start = 0;
+    qsizetype start = markLength(data);
     while (start < data.size()) {
         const qsizetype nl = data.indexOf('\n', start);
         if (nl < 0) {
@@ -61,10 +65,17 @@ std::vector<Line> splitLines(const QByteArray &data)
     return lines;
 }
 
+// What a line holds up to a stray NUL byte: the rest of that line is lost, not the lines around it.
+QByteArray visible(const QByteArray &content)
+{
+    const qsizetype nul = content.indexOf('\0');
+    return nul < 0 ? content : content.left(nul);
+}
+
 // The section named by a "[name]" line, or nothing for other lines.
 std::optional<QString> sectionName(const QByteArray &content)
 {
-    const QByteArray t = trimmed(content);
+    const QByteArray t = trimmed(visible(content));
     if (!t.startsWith('['))
         return std::nullopt;
     // The closing bracket on a character boundary: 0x5D is also the second byte of many GBK characters.
@@ -80,10 +91,10 @@ std::optional<QString> sectionName(const QByteArray &content)
 // Position of '=' in a key line, -1 for comments and lines without one.
 qsizetype equalsAt(const QByteArray &content)
 {
-    const QByteArray t = trimmed(content);
+    const QByteArray t = trimmed(visible(content));
     if (t.isEmpty() || t.startsWith(';') || t.startsWith('['))
         return -1;
-    return content.indexOf('=');
+    return visible(content).indexOf('=');
 }
 
 bool sameName(const QByteArray &bytes, const QString &name)
@@ -91,14 +102,14 @@ bool sameName(const QByteArray &bytes, const QString &name)
     return gbk::decode(trimmed(bytes)).compare(name.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
-// Reads the whole file; nothing when it is missing, unreadable or not text.
+// Reads the whole file; nothing when it is missing or unreadable. Stray bytes are the lines' business.
 std::optional<QByteArray> readText(const QString &file)
 {
     QFile f(path(file));
     if (!f.open(QIODevice::ReadOnly))
         return std::nullopt;
     const QByteArray data = f.readAll();
-    if (f.error() != QFileDevice::NoError || data.contains('\0'))
+    if (f.error() != QFileDevice::NoError)
         return std::nullopt;
     return data;
 }
@@ -127,7 +138,7 @@ Found find(const std::vector<Line> &lines, const QString &section, const QString
         }
         if (!inSection)
             continue;
-        if (!trimmed(content).isEmpty())
+        if (!trimmed(visible(content)).isEmpty())
             f.lastLine = i;
         const qsizetype eq = equalsAt(content);
         if (eq >= 0 && f.keyLine < 0 && sameName(content.left(eq), key))
@@ -138,7 +149,8 @@ Found find(const std::vector<Line> &lines, const QString &section, const QString
 
 QByteArray valueOf(const QByteArray &content)
 {
-    QByteArray v = trimmed(content.mid(content.indexOf('=') + 1));
+    const QByteArray line = visible(content);
+    QByteArray v = trimmed(line.mid(line.indexOf('=') + 1));
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
         v = v.mid(1, v.size() - 2);
     return v;
@@ -200,7 +212,9 @@ int ProfileFile::setProfileString(const QString &file, const QString &section, c
     }
 
     std::vector<Line> lines = splitLines(data);
-    const QByteArray eol = data.contains("\r\n") || data.isEmpty() ? QByteArray("\r\n") : QByteArray("\n");
+    const qsizetype mark = markLength(data);
+    const QByteArray eol
+        = data.contains("\r\n") || data.size() == mark ? QByteArray("\r\n") : QByteArray("\n");
     const QByteArray encodedValue = gbk::encode(value);
     const Found f = find(lines, section, key);
     if (f.keyLine >= 0) {
@@ -227,6 +241,7 @@ int ProfileFile::setProfileString(const QString &file, const QString &section, c
 
     QByteArray out;
     out.reserve(data.size() + encodedValue.size() + 64);
+    out += data.left(mark);
     for (const Line &line : lines)
         out += line.content + line.end;
 

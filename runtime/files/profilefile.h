@@ -6,7 +6,8 @@ namespace rt {
 
 // A profile (ini) file read like the Windows profile functions: sections and keys case-insensitive,
 // first occurrence wins, a default for what is missing. Writing changes one key in place and keeps
-// every other byte, the file's encoding (GBK) and its mode.
+// every other byte, the file's encoding (GBK) and its mode. As on Windows, a leading UTF-8 byte-order mark is
+// passed over, and a stray byte (a NUL) spoils only its own line.
 class ProfileFile
 {
 public:

@@ -50,6 +50,8 @@ private Q_SLOTS:
     void readInt_data();
     void readInt();
     void unreadable();
+    void strayBytes_data();
+    void strayBytes();
     void writeKeepsEveryOtherByte_data();
     void writeKeepsEveryOtherByte();
     void writeNewFile();
@@ -156,13 +158,49 @@ void tst_profilefile::readInt()
 void tst_profilefile::unreadable()
 {
     QCOMPARE(ProfileFile::profileString(m_dir.filePath("missing.ini"), "kvt_conf", "DBMS", " "), QString(" "));
-    const QString binary = write(QByteArray("[kvt_conf]\nDBMS=x\n\0\x01\x02", 21), "binary.ini");
-    QCOMPARE(ProfileFile::profileString(binary, "kvt_conf", "DBMS", " "), QString(" "));
-    QCOMPARE(ProfileFile::profileInt(binary, "kvt_conf", "DBMS", 7), 7);
-    // Not written either: it would lose what could not be read.
-    QCOMPARE(ProfileFile::setProfileString(binary, "kvt_conf", "DBMS", "y"), -1);
-    QCOMPARE(contents("binary.ini"), QByteArray("[kvt_conf]\nDBMS=x\n\0\x01\x02", 21));
     QCOMPARE(ProfileFile::profileString(m_dir.path(), "kvt_conf", "DBMS", "d"), QString("d"));
+    QCOMPARE(ProfileFile::setProfileString(m_dir.path(), "kvt_conf", "DBMS", "y"), -1);
+}
+
+// A byte-order mark and stray bytes as Windows meets them: the sections around them stay, and a write keeps them.
+void tst_profilefile::strayBytes_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("read");
+    QTest::addColumn<QByteArray>("after"); // the file once `key` is set to "new"
+    const QByteArray mark = "\xEF\xBB\xBF";
+    QTest::newRow("mark before the first section")
+        << mark + "[kvt_conf]\r\nDBMS=SQLite\r\n" << "kvt_conf" << "DBMS" << "SQLite"
+        << mark + "[kvt_conf]\r\nDBMS=new\r\n";
+    QTest::newRow("mark alone, new section") << mark << "kvt_conf" << "DBMS" << "-" << mark + "[kvt_conf]\r\nDBMS=new\r\n";
+    const QByteArray between = QByteArray("[kvt_conf]\nDBMS=x\n;") + '\0' + "junk\n[prn_conf]\nTOP=5\n";
+    QTest::newRow("NUL between sections, first") << between << "kvt_conf" << "DBMS" << "x"
+                                                 << QByteArray(between).replace("DBMS=x", "DBMS=new");
+    QTest::newRow("NUL between sections, second") << between << "prn_conf" << "TOP" << "5"
+                                                  << QByteArray(between).replace("TOP=5", "TOP=new");
+    const QByteArray tail = QByteArray("[kvt_conf]\nDBMS=x\n") + '\0' + "\x01\x02";
+    QTest::newRow("NUL and binary at the end") << tail << "kvt_conf" << "DBMS" << "x"
+                                               << QByteArray(tail).replace("DBMS=x", "DBMS=new");
+    QTest::newRow("NUL ends a value") << QByteArray("[kvt_conf]\nDBMS=SQ") + '\0' + "Lite\nLogID=sa\n" << "kvt_conf"
+                                      << "DBMS" << "SQ" << QByteArray("[kvt_conf]\nDBMS=new\nLogID=sa\n");
+    QTest::newRow("NUL in a section line") << QByteArray("[kvt_conf]") + '\0' + "\nLogID=sa\n" << "kvt_conf"
+                                           << "LogID" << "sa" << QByteArray("[kvt_conf]") + '\0' + "\nLogID=new\n";
+}
+
+void tst_profilefile::strayBytes()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, read);
+    QFETCH(QByteArray, after);
+    const QString file = write(before, "stray.ini");
+    QCOMPARE(ProfileFile::profileString(file, section, key, "-"), read);
+    QCOMPARE(ProfileFile::setProfileString(file, section, key, "new"), 1);
+    QCOMPARE(contents("stray.ini"), after);
+    QCOMPARE(ProfileFile::profileString(file, section, key, "-"), QString("new"));
 }
 
 void tst_profilefile::writeKeepsEveryOtherByte_data()
