@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -56,6 +58,15 @@ bool isPrivate(const QString &path)
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 && (st.st_mode & 077) == 0;
 }
 
+// A tab or another control character cannot be typed into the sign-in's fields.
+bool hasControl(const QString &text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
+}
+
+const QString outsideGbk = QStringLiteral("含有不能保存的字符（GBK 以外的字符，如表情符号）");
+const QString notTypeable = QStringLiteral("不能含有制表符或其他控制字符（登录时无法输入）");
+
 } // namespace
 
 Installer::Installer(Options options)
@@ -69,12 +80,133 @@ bool Installer::fail(const QString &text)
     return false;
 }
 
+bool Installer::isNew(const QString &directory)
+{
+    return !QFileInfo::exists(QDir(directory).filePath(profileName));
+}
+
 int Installer::run()
 {
     m_dir = QDir(m_o.directory).absolutePath();
+    if (!checkArguments() || !checkExisting() || !checkKey())
+        return 1;
+    if (m_o.dbms.isEmpty())
+        m_o.dbms = QStringLiteral("SQLite");
     const bool done = makeFolders() && copyAssets() && writeProfile() && makeKey() && makeDatabase()
         && (!m_o.addAdmin || addAdministrator());
     return done ? 0 : 1;
+}
+
+bool Installer::checkArguments()
+{
+    if (!m_o.addAdmin)
+        return true;
+    const QString id = rt::gbk::trim(m_o.adminId);
+    const QString name = rt::gbk::trim(m_o.adminName);
+    const QString &password = m_o.adminPassword;
+    if (id.isEmpty())
+        return fail(QStringLiteral("管理员代码不能为空"));
+    if (hasControl(id))
+        return fail(QStringLiteral("管理员代码") + notTypeable);
+    if (!rt::gbk::canEncode(id))
+        return fail(QStringLiteral("管理员代码") + outsideGbk);
+    if (rt::gbk::length(id) > 20)
+        return fail(QStringLiteral("管理员代码最多 20 个字节（10 个汉字）"));
+    if (name.isEmpty())
+        return fail(QStringLiteral("管理员名称不能为空"));
+    if (!rt::gbk::canEncode(name))
+        return fail(QStringLiteral("管理员名称") + outsideGbk);
+    if (rt::gbk::length(name) > 40)
+        return fail(QStringLiteral("管理员名称最多 40 个字节（20 个汉字）"));
+    if (password.isEmpty())
+        return fail(QStringLiteral("管理员口令不能为空"));
+    if (hasControl(password))
+        return fail(QStringLiteral("管理员口令") + notTypeable);
+    if (!rt::gbk::canEncode(password))
+        return fail(QStringLiteral("管理员口令") + outsideGbk);
+    if (rt::gbk::length(password) > tripledes::maxPasswordBytes)
+        return fail(QStringLiteral("管理员口令最多 13 个字节（一个汉字占 2 个字节）"));
+    return true;
+}
+
+// An existing kvt.ini is kept, so options that say otherwise would be ignored: refuse them instead.
+bool Installer::checkExisting()
+{
+    if (isNew(m_dir))
+        return true;
+    rt::Transaction stored;
+    qorvi_read_connection(stored, QDir(m_dir).filePath(profileName));
+    const QString keep = QStringLiteral("；已有的设置没有改动。要换数据库，请改 kvt.ini 或另选一个目录");
+    const QString dbms = stored.DBMS.trimmed();
+    if (!m_o.dbms.isEmpty() && m_o.dbms.compare(dbms, Qt::CaseInsensitive) != 0)
+        return fail(QStringLiteral("本目录的 kvt.ini 用的是 %1 数据库，与所给的 %2 不符")
+                        .arg(dbms.isEmpty() ? QStringLiteral("（未设）") : dbms,
+                             m_o.dbms == QLatin1String("PostgreSQL") ? QStringLiteral("--pg") : QStringLiteral("--sqlite"))
+                    + keep);
+    const struct
+    {
+        const char *option;
+        const char *key;
+        QString given;
+        QString kept;
+    } fields[] = {
+        {"--server", "ServerName", m_o.server, stored.ServerName},
+        {"--database", "DataBase", m_o.database, stored.Database},
+        {"--db-user", "LogID", m_o.logId, stored.LogID},
+    };
+    for (const auto &f : fields) {
+        if (!f.given.isEmpty() && f.given.trimmed() != f.kept.trimmed())
+            return fail(QStringLiteral("%1 %2 与 kvt.ini 的 %3（%4）不符")
+                            .arg(QLatin1String(f.option), f.given, QLatin1String(f.key), f.kept.trimmed())
+                        + keep);
+    }
+    return true;
+}
+
+// A new key deciphers none of the passwords stored with the first one: nobody could sign in any more.
+bool Installer::checkKey()
+{
+    const QString path = QDir(m_dir).filePath(tripledes::keyFileName());
+    if (QFileInfo::exists(path)) {
+        if (QFileInfo(path).size() != tripledes::keyBytes)
+            return fail(QStringLiteral("口令密钥文件已损坏（应为 32 字节）：") + path);
+        return true;
+    }
+    rt::Transaction t;
+    if (isNew(m_dir)) {
+        const bool pg = m_o.dbms == QLatin1String("PostgreSQL");
+        t.DBMS = pg ? m_o.dbms : QStringLiteral("SQLite");
+        t.Database = pg ? m_o.database : sqliteFile;
+        t.ServerName = m_o.server;
+        t.LogID = m_o.logId;
+        t.LogPass = m_o.logPassword;
+        t.AutoCommit = true;
+    } else {
+        qorvi_read_connection(t, QDir(m_dir).filePath(profileName));
+    }
+    if (t.DBMS.trimmed().compare(QLatin1String("SQLite"), Qt::CaseInsensitive) == 0) {
+        QString file = t.Database.trimmed();
+        file.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        const QFileInfo info(QDir(m_dir), file);
+        if (!info.exists())
+            return true;   // a database still to be made holds no password
+        t.Database = info.absoluteFilePath();
+    }
+    if (t.connect() != 0)
+        return fail(QStringLiteral("不能连接数据库：") + t.SQLErrText);
+    qint64 enciphered = 0;
+    // No table yet reads as no password.
+    const bool read = t.selectInto(QStringLiteral("SELECT COUNT(*) FROM QTYHXX WHERE YH_KL IS NOT NULL AND YH_KL <> ''"),
+                                   {}, {&enciphered})
+        == 0;
+    t.disconnect();
+    if (read && enciphered > 0)
+        return fail(QStringLiteral("用户表 QTYHXX 已有 %1 个加密的口令，本目录却没有口令密钥文件 %2；新的密钥解不开"
+                                   "这些口令，谁也不能再登录。请把首次安装目录中的 ini/qorvi.key 复制到这里，"
+                                   "再运行 qorvi-setup")
+                        .arg(enciphered)
+                        .arg(path));
+    return true;
 }
 
 bool Installer::makeFolders()
@@ -160,8 +292,6 @@ bool Installer::makeKey()
 {
     const QString path = QDir(m_dir).filePath(tripledes::keyFileName());
     if (QFileInfo::exists(path)) {
-        if (QFileInfo(path).size() != tripledes::keyBytes)
-            return fail(QStringLiteral("口令密钥文件已损坏（应为 32 字节）：") + path);
         if (!isPrivate(path))
             keepPrivate(path);
         m_notes << QStringLiteral("保留原有的口令密钥文件：") + path;
@@ -204,20 +334,9 @@ bool Installer::makeDatabase()
 
 bool Installer::addAdministrator()
 {
+    // Checked with every other argument before anything was written.
     const QString id = rt::gbk::trim(m_o.adminId);
     const QString name = rt::gbk::trim(m_o.adminName);
-    if (id.isEmpty())
-        return fail(QStringLiteral("管理员代码不能为空"));
-    if (!rt::gbk::canEncode(id) || rt::gbk::length(id) > 20)
-        return fail(QStringLiteral("管理员代码最多 20 个字节（10 个汉字）"));
-    if (name.isEmpty())
-        return fail(QStringLiteral("管理员名称不能为空"));
-    if (!rt::gbk::canEncode(name) || rt::gbk::length(name) > 40)
-        return fail(QStringLiteral("管理员名称最多 40 个字节（20 个汉字）"));
-    if (m_o.adminPassword.isEmpty())
-        return fail(QStringLiteral("管理员口令不能为空"));
-    if (!rt::gbk::canEncode(m_o.adminPassword) || rt::gbk::length(m_o.adminPassword) > tripledes::maxPasswordBytes)
-        return fail(QStringLiteral("管理员口令最多 13 个字节"));
 
     qint32 count = 0;
     if (sqlca.selectInto(QStringLiteral("SELECT COUNT(*) FROM QTYHXX WHERE YH_ID = ?"), {id}, {&count}) != 0)

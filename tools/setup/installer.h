@@ -8,7 +8,7 @@ namespace setup {
 struct Options
 {
     QString directory;
-    QString dbms = QStringLiteral("SQLite");
+    QString dbms;          // "SQLite" or "PostgreSQL" as chosen; "" when none was (a new folder takes SQLite)
     QString database;      // PostgreSQL: the database name (SQLite: always db\qorvi.db in the directory)
     QString server;
     QString logId;
@@ -20,11 +20,15 @@ struct Options
 };
 
 // Lays out an installation directory. Whatever exists stays: kvt.ini, the key file, the database and its
-// rows, pictures a site replaced; only what is missing is made.
+// rows, pictures a site replaced; only what is missing is made. Every argument and what the folder already
+// holds are checked before the first byte is written, so a refused run leaves everything as it was.
 class Installer
 {
 public:
     explicit Installer(Options options);
+
+    // True when the folder has no kvt.ini yet, so the connection comes from the options.
+    static bool isNew(const QString &directory);
 
     // 0 when the directory is ready, else 1 with errorText().
     int run();
@@ -32,6 +36,9 @@ public:
     QStringList notes() const { return m_notes; }
 
 private:
+    bool checkArguments();
+    bool checkExisting();
+    bool checkKey();
     bool makeFolders();
     bool copyAssets();
     bool writeProfile();

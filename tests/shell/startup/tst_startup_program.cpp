@@ -70,8 +70,10 @@ private Q_SLOTS:
     {
         inst = QDir(work.path()).filePath("inst");
         QProcess setup;
-        setup.start(bin("qorvi-setup"), {"--dir", inst, "--sqlite", "--admin-id", "admin", "--admin-name", "管理员",
-                                         "--admin-password", "abc123"});
+        setup.start(bin("qorvi-setup"), {"--dir", inst, "--sqlite", "--admin-id", "admin", "--admin-name", "管理员"});
+        QVERIFY(setup.waitForStarted());
+        setup.write("abc123\nabc123\n");
+        setup.closeWriteChannel();
         QVERIFY(setup.waitForFinished(60000));
         QCOMPARE(setup.exitCode(), 0);
     }

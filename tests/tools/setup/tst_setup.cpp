@@ -4,8 +4,10 @@
 #include "shared/functions/f_cipher_des.h"
 #include "shell/globals/globals.h"
 #include "support/testdb.h"
+#include "support/testenv.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -36,19 +38,28 @@ private:
 
     bool pg() const { return db->backend() == QLatin1String("pg"); }
 
-    // Runs qorvi-setup on `inst` for this run's database; stdin gets `input`.
+    // The options that reach this run's database.
+    QStringList databaseArgs() const
+    {
+        if (!pg())
+            return {QStringLiteral("--sqlite")};
+        return {QStringLiteral("--pg"),       QStringLiteral("--server"),  db->serverName(),
+                QStringLiteral("--database"), db->database(),              QStringLiteral("--db-user"),
+                db->logId()};
+    }
+
+    // Runs qorvi-setup on `inst` for this run's database; stdin gets `input`, after the database password where
+    // a new folder on the server asks for it.
     int setup(const QStringList &extra, QString *output = nullptr, const QByteArray &input = {})
     {
-        QStringList args {QStringLiteral("--dir"), inst};
-        if (pg()) {
-            args << QStringLiteral("--pg") << QStringLiteral("--server") << db->serverName()
-                 << QStringLiteral("--database") << db->database() << QStringLiteral("--db-user") << db->logId()
-                 << QStringLiteral("--db-password") << db->logPass();
-        } else {
-            args << QStringLiteral("--sqlite");
-        }
+        const QByteArray dbPassword = pg() && !QFile::exists(inst + "/ini/kvt.ini") ? db->logPass().toUtf8() + '\n'
+                                                                                      : QByteArray();
+        return run(QStringList{QStringLiteral("--dir"), inst} + databaseArgs() + extra, output, dbPassword + input);
+    }
+    int run(const QStringList &args, QString *output = nullptr, const QByteArray &input = {})
+    {
         QProcess p;
-        p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/qorvi-setup"), args + extra);
+        p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/qorvi-setup"), args);
         if (!p.waitForStarted())
             return -100;
         p.write(input);
@@ -60,10 +71,46 @@ private:
         return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -102;
     }
 
-    QStringList admin(const QString &id, const QString &name, const QString &password)
+    // An administrator as the options and the prompt give it.
+    int install(const QString &id, const QString &name, const QString &password, QString *output = nullptr)
     {
-        return {QStringLiteral("--admin-id"), id, QStringLiteral("--admin-name"), name,
-                QStringLiteral("--admin-password"), password};
+        return setup({QStringLiteral("--admin-id"), id, QStringLiteral("--admin-name"), name}, output,
+                     (password + u'\n' + password + u'\n').toUtf8());
+    }
+
+    // Every file below the installation with its bytes, and the users' rows: what a refused run must leave.
+    QString snapshot()
+    {
+        QString all;
+        QDirIterator it(inst, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        QStringList files;
+        while (it.hasNext())
+            files << it.next();
+        files.sort();
+        for (const QString &f : files) {
+            QFile file(f);
+            file.open(QIODevice::ReadOnly);
+            all += f + QLatin1Char(' ') + QString::fromLatin1(file.readAll().toHex().left(4096)) + u'\n';
+        }
+        rt::Transaction t;
+        db->fill(t);
+        if (pg() && t.connect() == 0) {
+            qint64 n = -1;
+            t.selectInto(QStringLiteral("SELECT COUNT(*) FROM QTYHXX"), {}, {&n});
+            all += QStringLiteral("users %1").arg(n);
+        }
+        return all;
+    }
+    // Nothing of a refused first run: no folder, and on the server no table.
+    void verifyNothingMade()
+    {
+        QVERIFY2(!QFileInfo::exists(inst), qPrintable(inst));
+        if (pg()) {
+            rt::Transaction t;
+            QCOMPARE(db->connect(t), 0);
+            qint64 n = 0;
+            QVERIFY(t.selectInto(QStringLiteral("SELECT COUNT(*) FROM QTYHXX"), {}, {&n}) != 0);
+        }
     }
 
     int connectTo(rt::Transaction &t)
@@ -95,7 +142,7 @@ private Q_SLOTS:
     void freshInstallation()
     {
         QString out;
-        QCOMPARE(setup(admin("admin", "管理员", "口令ab  "), &out), 0);
+        QCOMPARE(install("admin", "管理员", "口令ab  ", &out), 0);
         QVERIFY2(!out.contains(QStringLiteral("口令ab")), qPrintable(out));
         for (const char *f : {"ini/kvt.ini", "ini/qorvi.key", "image/qorvi.jpg", "image/qorvi.png"})
             QVERIFY2(QFile::exists(QDir(inst).filePath(QString::fromLatin1(f))), f);
@@ -134,7 +181,7 @@ private Q_SLOTS:
     // A second run keeps kvt.ini, the key and the rows; an existing administrator is not touched.
     void existingInstallation()
     {
-        QCOMPARE(setup(admin("admin", "管理员", "first")), 0);
+        QCOMPARE(install("admin", "管理员", "first"), 0);
         QFile ini(inst + "/ini/kvt.ini");
         QVERIFY(ini.open(QIODevice::ReadOnly));
         const QByteArray iniBefore = ini.readAll();
@@ -145,9 +192,9 @@ private Q_SLOTS:
         key.close();
 
         QString out;
-        QCOMPARE(setup(admin("admin", "别人", "second"), &out), 0);
+        QCOMPARE(install("admin", "别人", "second", &out), 0);
         QVERIFY(out.contains(QStringLiteral("已存在")));
-        QCOMPARE(setup(admin("clerk", "开票员", "third")), 0);
+        QCOMPARE(install("clerk", "开票员", "third"), 0);
         QVERIFY(ini.open(QIODevice::ReadOnly));
         QCOMPARE(ini.readAll(), iniBefore);
         QVERIFY(key.open(QIODevice::ReadOnly));
@@ -166,30 +213,148 @@ private Q_SLOTS:
         QCOMPARE(n, qint32(2));
     }
 
+    // Refused before anything is written, with a message that says what is wrong.
     void refusedAdministrator_data()
     {
-        QTest::addColumn<QStringList>("args");
-        QTest::newRow("password of 14 bytes") << admin("admin", "管理员", "12345678901234");
-        QTest::newRow("password of 14 gbk bytes") << admin("admin", "管理员", "口令口令口令口");
-        QTest::newRow("empty password") << admin("admin", "管理员", "");
-        QTest::newRow("empty id") << admin("  ", "管理员", "abc");
-        QTest::newRow("id of 21 bytes") << admin("123456789012345678901", "管理员", "abc");
-        QTest::newRow("empty name") << admin("admin", "", "abc");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("password of 14 bytes") << "admin" << "管理员" << "12345678901234" << "最多 13 个字节";
+        QTest::newRow("password of 14 gbk bytes") << "admin" << "管理员" << "口令口令口令口" << "最多 13 个字节";
+        QTest::newRow("empty password") << "admin" << "管理员" << "" << "口令不能为空";
+        QTest::newRow("password outside GBK") << "admin" << "管理员" << "ab\U0001F600" << "口令含有不能保存的字符";
+        QTest::newRow("password with a tab") << "admin" << "管理员" << "ab\tc" << "口令不能含有制表符";
+        QTest::newRow("empty id") << "  " << "管理员" << "abc" << "代码不能为空";
+        QTest::newRow("id of 21 bytes") << "123456789012345678901" << "管理员" << "abc" << "最多 20 个字节";
+        QTest::newRow("id outside GBK") << "ad\U0001F600" << "管理员" << "abc" << "代码含有不能保存的字符";
+        QTest::newRow("id with a tab") << "ad\tmin" << "管理员" << "abc" << "代码不能含有制表符";
+        QTest::newRow("id with a line feed") << "ad\nmin" << "管理员" << "abc" << "代码不能含有制表符";
+        QTest::newRow("empty name") << "admin" << "" << "abc" << "名称不能为空";
+        QTest::newRow("name outside GBK") << "admin" << "\uAC00" << "abc" << "名称含有不能保存的字符";
     }
     void refusedAdministrator()
     {
-        QFETCH(QStringList, args);
+        QFETCH(QString, id);
+        QFETCH(QString, name);
+        QFETCH(QString, password);
+        QFETCH(QString, says);
         QString out;
-        QCOMPARE(setup(args, &out), 1);
-        QVERIFY(!out.isEmpty());
-        rt::Transaction t;
-        QCOMPARE(connectTo(t), 0);
-        qint32 n = -1;
-        QCOMPARE(t.selectInto("SELECT COUNT(*) FROM QTYHXX", {}, {&n}), 0);
-        QCOMPARE(n, qint32(0));
+        QCOMPARE(install(id, name, password, &out), 1);
+        QVERIFY2(out.contains(says), qPrintable(out));
+        verifyNothingMade();
     }
 
-    // No built-in password: without one on the command line it is asked for, and nothing typed refuses.
+    // A lost key file: a new key would decipher none of the stored passwords.
+    void keyLostWithStoredPasswords()
+    {
+        QCOMPARE(install("admin", "管理员", "first"), 0);
+        QFile key(inst + "/ini/qorvi.key");
+        QVERIFY(key.open(QIODevice::ReadOnly));
+        const QByteArray keyBytes = key.readAll();
+        key.close();
+        QVERIFY(key.remove());
+        const QString before = snapshot();
+        QString out;
+        QCOMPARE(install("clerk", "开票员", "second", &out), 1);
+        QVERIFY2(out.contains(QStringLiteral("ini/qorvi.key 复制")), qPrintable(out));
+        QCOMPARE(snapshot(), before);
+        // Copied back, the key serves again.
+        QVERIFY(key.open(QIODevice::WriteOnly));
+        key.write(keyBytes);
+        key.close();
+        key.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QCOMPARE(install("clerk", "开票员", "second"), 0);
+    }
+    void keyLostWithoutPasswords()
+    {
+        QCOMPARE(setup({QStringLiteral("--no-admin")}), 0);
+        QVERIFY(QFile::remove(inst + "/ini/qorvi.key"));
+        QCOMPARE(install("admin", "管理员", "first"), 0);
+        QCOMPARE(QFileInfo(inst + "/ini/qorvi.key").size(), qint64(32));
+    }
+    // A second workstation of a shared server runs set-up before the key file was copied to it.
+    void secondWorkstationWithoutKey()
+    {
+        if (!pg())
+            QSKIP("an embedded database is no one else's");
+        QCOMPARE(install("admin", "管理员", "first"), 0);
+        const QString first = inst;
+        inst = first + QStringLiteral("-second");
+        QString out;
+        QCOMPARE(setup({QStringLiteral("--no-admin")}, &out), 1);
+        QVERIFY2(out.contains(QStringLiteral("ini/qorvi.key 复制")), qPrintable(out));
+        QVERIFY(!QFileInfo::exists(inst));
+        QVERIFY(QDir().mkpath(inst + "/ini"));
+        QVERIFY(QFile::copy(first + "/ini/qorvi.key", inst + "/ini/qorvi.key"));
+        QCOMPARE(setup({QStringLiteral("--no-admin")}), 0);
+    }
+
+    // The connection is tried before kvt.ini and the key are written, so a wrong server leaves no folder behind.
+    void unreachableServerWritesNothing()
+    {
+        QString out;
+        QCOMPARE(run({"--dir", inst, "--pg", "--server", "127.0.0.1:1", "--database", "q", "--db-user", "u",
+                      "--admin-id", "admin", "--admin-name", "管理员"},
+                     &out, "secret\nabc\nabc\n"),
+                 1);
+        QVERIFY2(out.contains(QStringLiteral("不能连接数据库")), qPrintable(out));
+        QVERIFY(!out.contains(QStringLiteral("secret")));
+        QVERIFY(!QFileInfo::exists(inst));
+    }
+
+    // Options that differ from the folder's kvt.ini would be ignored; they are refused, and nothing changes.
+    void optionsOnExistingFolder_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("says");
+        if (testenv::backend() == QLatin1String("pg")) {
+            QTest::newRow("--sqlite on a server folder") << QStringList{"--sqlite"} << "--sqlite 不符";
+            QTest::newRow("another server") << QStringList{"--pg", "--server", "elsewhere:5432"} << "--server";
+            QTest::newRow("another database") << QStringList{"--pg", "--database", "other"} << "--database";
+            QTest::newRow("another log-in") << QStringList{"--pg", "--db-user", "other"} << "--db-user";
+        } else {
+            QTest::newRow("--pg on an embedded folder")
+                << QStringList{"--pg", "--server", "127.0.0.1", "--database", "q", "--db-user", "u"} << "--pg 不符";
+        }
+    }
+    void optionsOnExistingFolder()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QString, says);
+        QCOMPARE(install("admin", "管理员", "first"), 0);
+        const QString before = snapshot();
+        QString out;
+        QCOMPARE(run(QStringList{"--dir", inst, "--admin-id", "clerk", "--admin-name", "开票员"} + options, &out,
+                     "second\nsecond\n"),
+                 1);
+        QVERIFY2(out.contains(says) && out.contains(QStringLiteral("没有改动")), qPrintable(out));
+        QCOMPARE(snapshot(), before);
+        // Without them the folder's own settings serve.
+        QCOMPARE(run({"--dir", inst, "--admin-id", "clerk", "--admin-name", "开票员"}, nullptr, "second\nsecond\n"),
+                 0);
+    }
+
+    // Secrets come only from the prompt or standard input, never from the process list.
+    void secretsNotInArguments_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("admin password") << QStringList{"--admin-password", "abc"};
+        QTest::newRow("admin password, joined") << QStringList{"--admin-password=abc"};
+        QTest::newRow("database password") << QStringList{"--db-password", "abc"};
+    }
+    void secretsNotInArguments()
+    {
+        QFETCH(QStringList, args);
+        QString out;
+        QCOMPARE(setup(QStringList{"--admin-id", "admin", "--admin-name", "管理员"} + args, &out, "abc\nabc\n"), 2);
+        QVERIFY2(out.contains(QStringLiteral("命令行")), qPrintable(out));
+        verifyNothingMade();
+        QCOMPARE(run({"--help"}, &out), 0);
+        QVERIFY(out.contains(QStringLiteral("standard input")));
+    }
+
+    // No built-in password: it is asked for, twice, and nothing typed refuses.
     void passwordPrompt()
     {
         QString out;
