@@ -99,6 +99,23 @@ int Installer::run()
 
 bool Installer::checkArguments()
 {
+    // What a new folder writes into kvt.ini has to read back as given.
+    if (isNew(m_dir) && m_o.dbms == QLatin1String("PostgreSQL")) {
+        const struct
+        {
+            const char *what;
+            QString value;
+        } fields[] = {{"--server", m_o.server},
+                      {"--database", m_o.database},
+                      {"--db-user", m_o.logId},
+                      {"数据库口令", m_o.logPassword}};
+        for (const auto &f : fields) {
+            if (hasControl(f.value))
+                return fail(QString::fromUtf8(f.what) + QStringLiteral("不能含有制表符或其他控制字符"));
+            if (!rt::gbk::canEncode(f.value))
+                return fail(QString::fromUtf8(f.what) + outsideGbk);
+        }
+    }
     if (!m_o.addAdmin)
         return true;
     const QString id = rt::gbk::trim(m_o.adminId);

@@ -301,6 +301,13 @@ private Q_SLOTS:
         QVERIFY2(out.contains(QStringLiteral("不能连接数据库")), qPrintable(out));
         QVERIFY(!out.contains(QStringLiteral("secret")));
         QVERIFY(!QFileInfo::exists(inst));
+        // Nor does a connection value that kvt.ini could not hold as given.
+        QCOMPARE(run({"--dir", inst, "--pg", "--server", "127.0.0.1:1", "--database", "q", "--db-user", "u",
+                      "--admin-id", "admin", "--admin-name", "管理员"},
+                     &out, "se\U0001F600cret\nabc\nabc\n"),
+                 1);
+        QVERIFY2(out.contains(QStringLiteral("数据库口令含有不能保存的字符")), qPrintable(out));
+        QVERIFY(!QFileInfo::exists(inst));
     }
 
     // Options that differ from the folder's kvt.ini would be ignored; they are refused, and nothing changes.
