@@ -8,7 +8,42 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include <linux/capability.h>
+#include <optional>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 using namespace rt::dw;
+
+namespace {
+
+// Root reads any file through its DAC capabilities; this thread gives them up for a while, so that a file
+// without read permission is refused to it as to anyone. Capabilities are per thread and come back at the end.
+class WithoutReadOverride
+{
+public:
+    WithoutReadOverride()
+    {
+        m_ok = ::syscall(SYS_capget, &m_header, m_saved) == 0;
+        if (!m_ok)
+            return;
+        __user_cap_data_struct reduced[2] = {m_saved[0], m_saved[1]};
+        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        m_ok = ::syscall(SYS_capset, &m_header, reduced) == 0;
+    }
+    ~WithoutReadOverride()
+    {
+        if (m_ok)
+            ::syscall(SYS_capset, &m_header, m_saved);
+    }
+
+private:
+    __user_cap_header_struct m_header {_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_saved[2] {};
+    bool m_ok = false;
+};
+
+} // namespace
 
 class tst_dwtext : public QObject
 {
@@ -228,6 +263,7 @@ private Q_SLOTS:
         dw.setDefinition(fixtures::log());
         fill(dw, {{"2025-05-05 05:05:05", "9", "keep"}});
         QString path;
+        std::optional<WithoutReadOverride> unprivileged;
         switch (kind) {
         case 0: path = writeFile(dir, content); break;
         case 1: path = "  "; break;
@@ -236,6 +272,7 @@ private Q_SLOTS:
         case 4:
             path = writeFile(dir, content);
             QFile::setPermissions(path, QFileDevice::WriteOwner);
+            unprivileged.emplace();
             if (QFile(path).open(QIODevice::ReadOnly))
                 QSKIP("the file can be read without permission (running as root)");
             break;
