@@ -111,6 +111,11 @@ int main(int argc, char *argv[])
         return 2;
     }
 
+    if (parser.isSet(noAdminOpt) && (parser.isSet(adminIdOpt) || parser.isSet(adminNameOpt))) {
+        err() << "qorvi-setup: --no-admin 与 --admin-id、--admin-name 不能同时使用\n";
+        return 2;
+    }
+
     setup::Options o;
     o.directory = parser.value(dirOpt);
     const bool fresh = setup::Installer::isNew(o.directory);

@@ -385,6 +385,23 @@ private Q_SLOTS:
         QVERIFY(p.waitForFinished(30000));
         QCOMPARE(p.exitCode(), 2);
     }
+
+    // Options that contradict each other are refused, not resolved by silently dropping one.
+    void contradictoryOptions_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("both databases") << QStringList{"--sqlite", "--pg"};
+        QTest::newRow("server options without --pg") << QStringList{"--sqlite", "--server", "elsewhere"};
+        QTest::newRow("an administrator and none") << QStringList{"--sqlite", "--no-admin", "--admin-id", "admin"};
+    }
+    void contradictoryOptions()
+    {
+        QFETCH(QStringList, args);
+        QString out;
+        QCOMPARE(run(QStringList{"--dir", inst} + args, &out, "abc\nabc\n"), 2);
+        QVERIFY(!out.isEmpty());
+        QVERIFY(!QFileInfo::exists(inst));
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_setup)
