@@ -104,7 +104,7 @@ struct Control::Editor
     bool dirty = false;
     bool childLoaded = false;
     bool masked = false;      // a password field outside editing: it shows its display format, not its text
-    QString accepted;         // the last text that stayed within the limit
+    QString accepted;         // the last text within the limit and all GBK
 };
 
 Control::Control(QWidget *parent) : QAbstractScrollArea(parent)
