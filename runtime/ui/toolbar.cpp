@@ -389,7 +389,9 @@ int setToolbarPos(Window *window, int index, int x, int y, int width, int height
     QToolBar *bar = toolbarOf(window, index);
     if (!bar || !bar->isWindow())
         return -1;
-    bar->setGeometry(units::toPixels(x, y, width, height));
+    // Never smaller than the toolbar can be drawn: its handle and first button, the rest behind its extension.
+    const QRect r = units::toPixels(x, y, width, height);
+    bar->setGeometry(QRect(r.topLeft(), r.size().expandedTo(bar->minimumSizeHint())));
     return 1;
 }
 

@@ -474,7 +474,7 @@ void tst_frame::commands()
                 if (w->kind() == rt::WindowKind::Response && !returned) {
                     answered << w->className();
                     if (auto *toolbars = qobject_cast<w_toolbars *>(w))
-                        QCOMPARE(toolbars->iw_frame, frame);
+                        QCOMPARE(toolbars->iw_frame.data(), static_cast<rt::Window *>(frame));
                     w->closeWindow();
                 }
             }
