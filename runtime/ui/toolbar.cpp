@@ -356,6 +356,9 @@ int setToolbar(Window *window, int index, bool visible, ToolbarAlignment alignme
         if (!bar->isWindow()) {
             const QPoint at = bar->mapToGlobal(QPoint(0, 0));
             host->removeToolBar(bar);
+            // Through no parent, so that the toolbar sees its parent change: its extension then becomes a
+            // menu of the buttons it has no room for, as on a toolbar the user floats.
+            bar->setParent(nullptr);
             bar->setParent(host, Qt::Tool);
             bar->move(at);
             bar->adjustSize();

@@ -28,6 +28,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
+#include <QMenu>
 
 #include <functional>
 #include <memory>
@@ -98,6 +100,22 @@ bool floatsAtItsPlace(QToolBar *bar)
     const QRect place = rt::units::toPixels(100, 100, 100, 100);
     const QRect r = bar->geometry();
     return bar->isWindow() && r.topLeft() == place.topLeft() && r.size() == place.size().expandedTo(bar->minimumSizeHint());
+}
+
+// Every button of the toolbar shows, or stands in the menu of its extension when the toolbar has no room.
+bool everyButtonReachable(QToolBar *bar)
+{
+    auto *extension = bar->findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button"));
+    const QList<QAction *> more
+        = extension && extension->isVisible() && extension->menu() ? extension->menu()->actions() : QList<QAction *>();
+    for (QAction *a : bar->actions()) {
+        if (a->isSeparator() || !a->isVisible())
+            continue;
+        QWidget *button = bar->widgetForAction(a);
+        if (!(button && button->isVisible()) && !more.contains(a))
+            return false;
+    }
+    return true;
 }
 
 QByteArray readAll(const QString &file)
@@ -296,6 +314,7 @@ void tst_toolbars::docking()
         if (area == 0) {
             QVERIFY(frameBar()->isWindow());
             QVERIFY(floatsAtItsPlace(frameBar()));
+            QVERIFY(everyButtonReachable(frameBar())); // docked, the extension widens the toolbar instead
         } else {
             QVERIFY(!frameBar()->isWindow());
             QCOMPARE(int(m_frame->toolBarArea(frameBar())), area);
