@@ -604,6 +604,8 @@ void tst_toolbars::screenshots()
 {
     if (m_shots.isEmpty())
         QSKIP("QORVI_SCREENSHOT_DIR names no folder");
+    gs_xhdw_mc = QStringLiteral("甲乙汽车销售有限公司");
+    gs_yh_mc = QStringLiteral("管理员");
     QVERIFY(QTest::qWaitForWindowExposed(m_frame));
     QTRY_VERIFY(m_frame->isMaximized() || m_frame->width() > 1000);
     QVERIFY(inWindow(m_frame, [&](w_toolbars *w) {
