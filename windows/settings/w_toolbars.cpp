@@ -42,35 +42,35 @@ w_toolbars::w_toolbars(QWidget *parent)
 void w_toolbars::create()
 {
     const QFont f = rt::font(QStringLiteral("宋体"), 9);
-    cbx_powertips = rt::make<rt::CheckBox>(this, { "cbx_powertips", QStringLiteral("显示提示"),
-                                                   QStringLiteral("是否显示工具条提示信息！"), 974, 660, 302, 72, 0,
-                                                   true, true, f });
-    cbx_showtext = rt::make<rt::CheckBox>(this, { "cbx_showtext", QStringLiteral("显示文本"),
-                                                  QStringLiteral("是否显示工具条文本信息！"), 512, 660, 302, 72, 0,
-                                                  true, true, f });
-    cbx_user_control = rt::make<rt::CheckBox>(this, { "cbx_user_control", QStringLiteral("可以移动"),
-                                                      QStringLiteral("是否自由移动工具条！"), 50, 660, 302, 72, 0,
-                                                      true, true, f });
+    cbx_powertips = rt::make<rt::CheckBox>(this,
+        { "cbx_powertips", QStringLiteral("显示提示"), QStringLiteral("是否显示工具条提示信息！"), 974, 660, 302, 72, 0,
+            true, true, f });
+    cbx_showtext = rt::make<rt::CheckBox>(this,
+        { "cbx_showtext", QStringLiteral("显示文本"), QStringLiteral("是否显示工具条文本信息！"), 512, 660, 302, 72, 0,
+            true, true, f });
+    cbx_user_control = rt::make<rt::CheckBox>(this,
+        { "cbx_user_control", QStringLiteral("可以移动"), QStringLiteral("是否自由移动工具条！"), 50, 660, 302, 72, 0,
+            true, true, f });
     cb_visible = rt::make<rt::CommandButton>(
         this, { "cb_visible", kHide, QStringLiteral("显示与隐藏工具条！"), 1147, 208, 302, 100, 60, true, true, f });
-    cb_exit = rt::make<rt::CommandButton>(this, { "cb_exit", QStringLiteral("退出[&X]"),
-                                                  QStringLiteral("退出工具条管理！"), 1147, 384, 302, 100, 70, true,
-                                                  true, f });
-    rb_floating = rt::make<rt::RadioButton>(this, { "rb_floating", QStringLiteral("浮    动"),
-                                                    QStringLiteral("工具条放到系统界面中间！"), 677, 464, 379, 72, 50,
-                                                    true, true, f });
-    rb_bottom = rt::make<rt::RadioButton>(this, { "rb_bottom", QStringLiteral("放到底部"),
-                                                  QStringLiteral("工具条放到系统界面底部！"), 677, 384, 379, 72, 40,
-                                                  true, true, f });
-    rb_top = rt::make<rt::RadioButton>(this, { "rb_top", QStringLiteral("放到顶部"),
-                                               QStringLiteral("工具条放到系统界面顶部！"), 677, 304, 379, 72, 30, true,
-                                               true, f });
-    rb_right = rt::make<rt::RadioButton>(this, { "rb_right", QStringLiteral("放到右边"),
-                                                 QStringLiteral("工具条放到系统界面右边！"), 677, 224, 379, 72, 20,
-                                                 true, true, f });
-    rb_left = rt::make<rt::RadioButton>(this, { "rb_left", QStringLiteral("放到左边"),
-                                                QStringLiteral("工具条放到系统界面左边！"), 677, 144, 379, 72, 10, true,
-                                                true, f });
+    cb_exit = rt::make<rt::CommandButton>(this,
+        { "cb_exit", QStringLiteral("退出[&X]"), QStringLiteral("退出工具条管理！"), 1147, 384, 302, 100, 70, true,
+            true, f });
+    rb_floating = rt::make<rt::RadioButton>(this,
+        { "rb_floating", QStringLiteral("浮    动"), QStringLiteral("工具条放到系统界面中间！"), 677, 464, 379, 72, 50,
+            true, true, f });
+    rb_bottom = rt::make<rt::RadioButton>(this,
+        { "rb_bottom", QStringLiteral("放到底部"), QStringLiteral("工具条放到系统界面底部！"), 677, 384, 379, 72, 40,
+            true, true, f });
+    rb_top = rt::make<rt::RadioButton>(this,
+        { "rb_top", QStringLiteral("放到顶部"), QStringLiteral("工具条放到系统界面顶部！"), 677, 304, 379, 72, 30, true,
+            true, f });
+    rb_right = rt::make<rt::RadioButton>(this,
+        { "rb_right", QStringLiteral("放到右边"), QStringLiteral("工具条放到系统界面右边！"), 677, 224, 379, 72, 20,
+            true, true, f });
+    rb_left = rt::make<rt::RadioButton>(this,
+        { "rb_left", QStringLiteral("放到左边"), QStringLiteral("工具条放到系统界面左边！"), 677, 144, 379, 72, 10,
+            true, true, f });
     st_1 = rt::make<rt::StaticText>(
         this, { "st_1", QStringLiteral("选择工具条"), {}, 41, 24, 370, 64, 0, true, false, f });
     lb_toolbar = rt::make<rt::ListBox>(
@@ -102,8 +102,7 @@ void w_toolbars::create()
     kit::attach<kit::KeyNavigation>(this, kit::KeyNavigation::AllArrows);
     kit::attach<kit::CloseButton>(static_cast<QAbstractButton *>(cb_exit));
     for (QWidget *w : std::initializer_list<QWidget *> { cbx_powertips, cbx_showtext, cbx_user_control, cb_visible,
-                                                         cb_exit, rb_floating, rb_bottom, rb_top, rb_right, rb_left,
-                                                         lb_toolbar })
+             cb_exit, rb_floating, rb_bottom, rb_top, rb_right, rb_left, lb_toolbar })
         kit::attach<kit::TooltipRelay>(w, &iuo_tooltip);
     rt::applyTabOrder(this);
 }
@@ -158,8 +157,7 @@ long w_toolbars::open()
     gs_windowname = QStringLiteral("工具条管理");
 
     for (QWidget *c : std::initializer_list<QWidget *> { rb_left, rb_right, rb_top, rb_bottom, rb_floating, lb_toolbar,
-                                                         cbx_user_control, cbx_showtext, cbx_powertips, cb_visible,
-                                                         cb_exit })
+             cbx_user_control, cbx_showtext, cbx_powertips, cb_visible, cb_exit })
         iuo_tooltip.of_addtool(c, rt::tagOf(c), 0);
     cb_exit->setFocus();
     return 0;
@@ -213,7 +211,7 @@ void w_toolbars::applyCurrent()
         return;
     const QListWidgetItem *item = lb_toolbar->item(ii_currenttoolbar - 1);
     rt::setToolbar(entry->w_window, entry->i_index, entry->b_visible, rt::ToolbarAlignment(entry->ta_alignment),
-                   item ? item->text() : QString());
+        item ? item->text() : QString());
 }
 
 void w_toolbars::cb_visible_clicked()

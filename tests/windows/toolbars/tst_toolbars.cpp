@@ -24,12 +24,12 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <QMenu>
 
 #include <functional>
 #include <memory>
@@ -99,7 +99,8 @@ bool floatsAtItsPlace(QToolBar *bar)
 {
     const QRect place = rt::units::toPixels(100, 100, 100, 100);
     const QRect r = bar->geometry();
-    return bar->isWindow() && r.topLeft() == place.topLeft() && r.size() == place.size().expandedTo(bar->minimumSizeHint());
+    return bar->isWindow() && r.topLeft() == place.topLeft()
+        && r.size() == place.size().expandedTo(bar->minimumSizeHint());
 }
 
 // Every button of the toolbar shows, or stands in the menu of its extension when the toolbar has no room.
@@ -249,21 +250,21 @@ void tst_toolbars::firstOpening()
 
 void tst_toolbars::checkFirstOpening(w_toolbars *w)
 {
-        QApplication::setActiveWindow(w);
-        QVERIFY(QTest::qWaitForWindowActive(w));
-        QVERIFY(w->isModal());
-        QCOMPARE(w->iw_frame.data(), static_cast<rt::Window *>(m_frame));
-        QCOMPARE(w->lb_toolbar->count(), 1);
-        QCOMPARE(w->lb_toolbar->item(0)->text(), frameBar()->windowTitle());
-        QCOMPARE(w->lb_toolbar->currentRow(), 0);
-        QCOMPARE(w->ii_currenttoolbar, 1);
-        QVERIFY(w->rb_top->isChecked());
-        QCOMPARE(w->cb_visible->text(), QStringLiteral("隐藏[&H]"));
-        QVERIFY(w->cbx_showtext->isChecked() && w->cbx_powertips->isChecked() && w->cbx_user_control->isChecked());
-        QVERIFY(gb_response);
-        QCOMPARE(gs_windowname, QStringLiteral("工具条管理"));
-        QCOMPARE(w->iuo_tooltip.hwndtt()->toolCount(), 11);
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->cb_exit));
+    QApplication::setActiveWindow(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QVERIFY(w->isModal());
+    QCOMPARE(w->iw_frame.data(), static_cast<rt::Window *>(m_frame));
+    QCOMPARE(w->lb_toolbar->count(), 1);
+    QCOMPARE(w->lb_toolbar->item(0)->text(), frameBar()->windowTitle());
+    QCOMPARE(w->lb_toolbar->currentRow(), 0);
+    QCOMPARE(w->ii_currenttoolbar, 1);
+    QVERIFY(w->rb_top->isChecked());
+    QCOMPARE(w->cb_visible->text(), QStringLiteral("隐藏[&H]"));
+    QVERIFY(w->cbx_showtext->isChecked() && w->cbx_powertips->isChecked() && w->cbx_user_control->isChecked());
+    QVERIFY(gb_response);
+    QCOMPARE(gs_windowname, QStringLiteral("工具条管理"));
+    QCOMPARE(w->iuo_tooltip.hwndtt()->toolCount(), 11);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->cb_exit));
 }
 
 void tst_toolbars::hideAndShow()
@@ -373,8 +374,8 @@ void tst_toolbars::floatingAgainResetsThePlace()
 void tst_toolbars::sheetToolbars()
 {
     rt::Window *sheet = nullptr;
-    QCOMPARE(rt::openSheet(QStringLiteral("w_fixture_sheet"), m_frame, QString(), 5, rt::Arrangement::Original, &sheet),
-             1);
+    QCOMPARE(
+        rt::openSheet(QStringLiteral("w_fixture_sheet"), m_frame, QString(), 5, rt::Arrangement::Original, &sheet), 1);
     QCOMPARE(m_frame->activeSheet(), sheet);
     QToolBar *sheet1 = rt::toolbarOf(sheet, 1);
     QToolBar *sheet3 = rt::toolbarOf(sheet, 3);
@@ -432,7 +433,8 @@ void tst_toolbars::tipsBox()
 {
     // kvt.ini with the key between other sections, CRLF lines, Chinese text and owner-only mode.
     const QByteArray before = m_install->db().kvtConf()
-        + rt::gbk::encode(QStringLiteral("; 工具条设置\r\n[tool_conf]\r\nTOOLTIP=1\r\nOTHER=甲\r\n[prn_conf]\r\nTOP=96"));
+        + rt::gbk::encode(
+            QStringLiteral("; 工具条设置\r\n[tool_conf]\r\nTOOLTIP=1\r\nOTHER=甲\r\n[prn_conf]\r\nTOP=96"));
     QVERIFY(m_install->writeIni(before));
     QByteArray cleared = before;
     cleared.replace("TOOLTIP=1", "TOOLTIP=0");
@@ -588,8 +590,8 @@ void tst_toolbars::withoutFrameOrToolbars()
         QCOMPARE(w->cb_visible->text(), QStringLiteral("隐藏[&H]"));
         QVERIFY(gb_response);
         // Nothing to act on: every control does nothing and nothing breaks.
-        for (QAbstractButton *b : std::initializer_list<QAbstractButton *> { w->cb_visible, w->rb_left, w->rb_right,
-                                                                              w->rb_top, w->rb_bottom, w->rb_floating })
+        for (QAbstractButton *b : std::initializer_list<QAbstractButton *> {
+                 w->cb_visible, w->rb_left, w->rb_right, w->rb_top, w->rb_bottom, w->rb_floating })
             QTest::mouseClick(b, Qt::LeftButton);
         w->lb_toolbar_selectionchanged(1);
         QVERIFY(w->istr_attrib.isEmpty());
