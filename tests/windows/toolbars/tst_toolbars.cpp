@@ -270,12 +270,21 @@ void tst_toolbars::checkFirstOpening(w_toolbars *w)
 void tst_toolbars::hideAndShow()
 {
     QVERIFY(inWindow(m_frame, [&](w_toolbars *w) {
-        for (int round = 0; round < 2; ++round) {
-            QTest::mouseClick(w->cb_visible, Qt::LeftButton);
+        // First by the mouse, then by the access key the caption names (H to hide, S to show).
+        for (const bool byKey : { false, true }) {
+            const auto press = [&](Qt::Key key) {
+                const QString before = w->cb_visible->text();
+                if (byKey)
+                    QTest::keyClick(w->cb_exit, key, Qt::AltModifier);
+                else
+                    QTest::mouseClick(w->cb_visible, Qt::LeftButton);
+                QTRY_VERIFY(w->cb_visible->text() != before); // an access key clicks shortly after
+            };
+            press(Qt::Key_H);
             QCOMPARE(w->cb_visible->text(), QStringLiteral("显示[&S]"));
             QVERIFY(!w->istr_attrib.at(0).b_visible);
             QVERIFY(!frameBar()->isVisible());
-            QTest::mouseClick(w->cb_visible, Qt::LeftButton);
+            press(Qt::Key_S);
             QCOMPARE(w->cb_visible->text(), QStringLiteral("隐藏[&H]"));
             QVERIFY(w->istr_attrib.at(0).b_visible);
             QVERIFY(frameBar()->isVisible());
@@ -362,7 +371,13 @@ void tst_toolbars::floatingAgainResetsThePlace()
     QVERIFY(inWindow(m_frame, [&](w_toolbars *w) {
         QTest::mouseClick(w->rb_floating, Qt::LeftButton);
         QVERIFY(floatsAtItsPlace(frameBar()));
-        frameBar()->setGeometry(QRect(300, 260, 400, 60)); // the user moves and widens it
+        const QRect moved(300, 260, 400, 120); // the user moves and widens it
+        frameBar()->setGeometry(moved);
+        // Hidden and shown again it floats where the user left it: only floating sets the place.
+        QTest::mouseClick(w->cb_visible, Qt::LeftButton);
+        QTest::mouseClick(w->cb_visible, Qt::LeftButton);
+        QVERIFY(frameBar()->isWindow() && frameBar()->isVisible());
+        QCOMPARE(frameBar()->geometry(), moved);
         QTest::mouseClick(w->rb_floating, Qt::LeftButton);
         QVERIFY(floatsAtItsPlace(frameBar()));
     }));
