@@ -4,6 +4,7 @@
 #include "runtime/ui/window.h"
 #include "windows/settings/w_qorvi_about.h"
 #include "windows/settings/w_splash.h"
+#include "windows/settings/w_toolbars.h"
 #include "windows/users/d_xtgl_yhxx_register.h"
 #include "windows/users/d_xtgl_yhxx_show.h"
 #include "windows/users/w_xtgl_yhxx.h"
@@ -15,6 +16,7 @@ void registerClasses()
 {
     rt::registerWindowClass(QStringLiteral("w_splash"), [] { return new w_splash; });
     rt::registerWindowClass(QStringLiteral("w_qorvi_about"), [] { return new w_qorvi_about; });
+    rt::registerWindowClass(QStringLiteral("w_toolbars"), [] { return new w_toolbars; });
     rt::dw::registerDefinition(d_xtgl_yhxx_show());
     rt::dw::registerDefinition(d_xtgl_yhxx_register());
     rt::registerWindowClass(QStringLiteral("w_xtgl_yhxx"), [] { return new w_xtgl_yhxx; });

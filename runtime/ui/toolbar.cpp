@@ -9,6 +9,8 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPainter>
 #include <QPointer>
 #include <QToolBar>
@@ -39,6 +41,61 @@ QList<QPointer<QToolBar>> &liveToolbars()
 }
 
 const char *const indexProperty = "rt_toolbarIndex";
+const char *const ownerProperty = "rt_toolbarOwner"; // the window whose toolbar it is
+const char *const shownProperty = "rt_toolbarShown"; // what the owner was told; a sheet shows it only on top
+const char *const followsProperty = "rt_followsSheets";
+
+// A sheet's toolbars stand in its frame, as an MDI frame shows the toolbars of its active sheet; every
+// other window holds its own.
+Window *hostOf(const Window *window)
+{
+    Window *frame = window->kind() == WindowKind::Sheet ? window->parentWindow() : nullptr;
+    return frame && frame->kind() == WindowKind::MdiFrame ? frame : const_cast<Window *>(window);
+}
+
+QObject *ownerOf(const QToolBar *bar)
+{
+    return bar->property(ownerProperty).value<QObject *>();
+}
+
+QList<QToolBar *> barsOf(const Window *window)
+{
+    QList<QToolBar *> out;
+    for (QToolBar *bar : hostOf(window)->findChildren<QToolBar *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (bar->property(indexProperty).isValid() && ownerOf(bar) == window)
+            out.append(bar);
+    }
+    return out;
+}
+
+// Shown as its owner was told, and a sheet's only while the sheet is its frame's active one.
+void showAsTold(QToolBar *bar)
+{
+    auto *owner = qobject_cast<Window *>(ownerOf(bar));
+    auto *host = qobject_cast<Window *>(bar->parentWidget());
+    bool on = bar->property(shownProperty).toBool() && owner && !owner->isClosed();
+    if (on && owner != host)
+        on = host && host->activeSheet() == owner;
+    bar->setVisible(on);
+}
+
+void showSheetBars(Window *frame)
+{
+    for (QToolBar *bar : frame->findChildren<QToolBar *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (bar->property(indexProperty).isValid() && ownerOf(bar) != frame)
+            showAsTold(bar);
+    }
+}
+
+void followSheets(Window *frame)
+{
+    QMdiArea *area = frame->clientArea();
+    if (!area || area->property(followsProperty).toBool())
+        return;
+    area->setProperty(followsProperty, true);
+    // The signal also comes when the application loses the focus; the current sheet decides, not its argument.
+    QObject::connect(area, &QMdiArea::subWindowActivated, frame, [frame] { showSheetBars(frame); });
+}
 
 // Swallows the tooltips of a toolbar while tips are off.
 class TipFilter : public QObject
@@ -189,12 +246,10 @@ void buildToolbars(Window *window, Menu *menu)
 {
     if (!window)
         return;
-    const QList<QToolBar *> old = window->findChildren<QToolBar *>(QString(), Qt::FindDirectChildrenOnly);
-    for (QToolBar *bar : old) {
-        if (bar->property(indexProperty).isValid()) {
-            window->removeToolBar(bar);
-            delete bar;
-        }
+    Window *host = hostOf(window);
+    for (QToolBar *bar : barsOf(window)) {
+        host->removeToolBar(bar);
+        delete bar;
     }
     if (!menu)
         return;
@@ -202,9 +257,13 @@ void buildToolbars(Window *window, Menu *menu)
     collectIndexes(menu, indexes);
     std::sort(indexes.begin(), indexes.end());
     for (int index : std::as_const(indexes)) {
-        auto *bar = new QToolBar(QStringLiteral("工具条%1").arg(index), window);
+        auto *bar = new QToolBar(QStringLiteral("工具条%1").arg(index), host);
         bar->setObjectName(QStringLiteral("toolbar%1").arg(index));
         bar->setProperty(indexProperty, index);
+        bar->setProperty(ownerProperty, QVariant::fromValue(static_cast<QObject *>(window)));
+        bar->setProperty(shownProperty, true);
+        if (host != window)
+            QObject::connect(window, &QObject::destroyed, bar, [bar] { delete bar; });
         bar->setIconSize(QSize(24, 24));
         bar->installEventFilter(tipFilter());
         for (MenuItem *item : toolbarItems(menu, index)) {
@@ -225,18 +284,19 @@ void buildToolbars(Window *window, Menu *menu)
         for (QWidget *button : bar->findChildren<QWidget *>())
             button->installEventFilter(tipFilter());
         apply(bar);
-        window->addToolBar(Qt::TopToolBarArea, bar);
-        bar->show(); // a toolbar added to a window already shown stays hidden otherwise
+        host->addToolBar(Qt::TopToolBarArea, bar);
+        showAsTold(bar); // a toolbar added to a window already shown stays hidden otherwise
         liveToolbars().append(bar);
     }
+    if (host != window)
+        followSheets(host);
 }
 
 QToolBar *toolbarOf(const Window *window, int index)
 {
     if (!window)
         return nullptr;
-    const QList<QToolBar *> bars = window->findChildren<QToolBar *>();
-    for (QToolBar *bar : bars) {
+    for (QToolBar *bar : barsOf(window)) {
         if (bar->property(indexProperty).toInt() == index)
             return bar;
     }
@@ -248,7 +308,7 @@ QList<int> toolbarIndexes(const Window *window)
     QList<int> indexes;
     if (!window)
         return indexes;
-    for (QToolBar *bar : window->findChildren<QToolBar *>()) {
+    for (QToolBar *bar : barsOf(window)) {
         const int i = bar->property(indexProperty).toInt();
         if (i > 0)
             indexes.append(i);
@@ -262,12 +322,12 @@ int getToolbar(const Window *window, int index, bool &visible, ToolbarAlignment 
     QToolBar *bar = toolbarOf(window, index);
     if (!bar)
         return -1;
-    visible = !bar->isHidden();
+    visible = bar->property(shownProperty).toBool();
     title = bar->windowTitle();
     if (bar->isWindow() || bar->isFloating()) {
         alignment = ToolbarAlignment::Floating;
     } else {
-        switch (window->toolBarArea(bar)) {
+        switch (hostOf(window)->toolBarArea(bar)) {
         case Qt::LeftToolBarArea:
             alignment = ToolbarAlignment::Left;
             break;
@@ -290,12 +350,16 @@ int setToolbar(Window *window, int index, bool visible, ToolbarAlignment alignme
     QToolBar *bar = toolbarOf(window, index);
     if (!bar)
         return -1;
+    Window *host = hostOf(window);
     bar->setWindowTitle(title);
     if (alignment == ToolbarAlignment::Floating) {
-        if (!bar->isFloating()) {
+        if (!bar->isWindow()) {
             const QPoint at = bar->mapToGlobal(QPoint(0, 0));
-            window->removeToolBar(bar);
-            bar->setParent(window, Qt::Tool);
+            host->removeToolBar(bar);
+            // Through no parent, so that the toolbar sees its parent change: its extension then becomes a
+            // menu of the buttons it has no room for, as on a toolbar the user floats.
+            bar->setParent(nullptr);
+            bar->setParent(host, Qt::Tool);
             bar->move(at);
             bar->adjustSize();
         }
@@ -315,10 +379,11 @@ int setToolbar(Window *window, int index, bool visible, ToolbarAlignment alignme
             break;
         }
         if (bar->isWindow())
-            bar->setParent(window, Qt::Widget);
-        window->addToolBar(area, bar);
+            bar->setParent(host, Qt::Widget);
+        host->addToolBar(area, bar);
     }
-    bar->setVisible(visible);
+    bar->setProperty(shownProperty, visible);
+    showAsTold(bar);
     return 1;
 }
 
@@ -327,7 +392,9 @@ int setToolbarPos(Window *window, int index, int x, int y, int width, int height
     QToolBar *bar = toolbarOf(window, index);
     if (!bar || !bar->isWindow())
         return -1;
-    bar->setGeometry(units::toPixels(x, y, width, height));
+    // Never smaller than the toolbar can be drawn: its handle and first button, the rest behind its extension.
+    const QRect r = units::toPixels(x, y, width, height);
+    bar->setGeometry(QRect(r.topLeft(), r.size().expandedTo(bar->minimumSizeHint())));
     return 1;
 }
 

@@ -21,10 +21,6 @@
 
 #include <limits>
 
-bool qorvi::toolbarText = false;
-bool qorvi::toolbarTips = false;
-bool qorvi::toolbarUserControl = false;
-
 namespace {
 
 const QString mainTitle = QStringLiteral("甲式凭单开票开票软件主界面");

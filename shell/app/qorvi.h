@@ -1,5 +1,7 @@
 #pragma once
 
+#include "runtime/ui/toolbar.h"
+
 #include <QString>
 
 // The application object: its events create, open (start-up) and destroy, the page-title table, and
@@ -13,9 +15,10 @@ public:
 
     static void wf_setup_pagename();
 
-    static bool toolbarText;
-    static bool toolbarTips;
-    static bool toolbarUserControl;
+    // The runtime holds the toolbar settings: one copy, which the frame and the toolbar window both set.
+    static bool toolbarText() { return rt::toolbarText(); }
+    static bool toolbarTips() { return rt::toolbarTips(); }
+    static bool toolbarUserControl() { return rt::toolbarUserControl(); }
 };
 
 // The process: application object, main loop, end.

@@ -50,12 +50,9 @@ long w_qorvi_main::open()
     rt::openSheet(QStringLiteral("w_qorvi_back"), this, QString(), 0, rt::Arrangement::Layered);
     gb_exit = true;
     // The application's settings, and the toolbars that show them.
-    qorvi::toolbarUserControl = true;
-    qorvi::toolbarText = true;
-    qorvi::toolbarTips = gs_tooltip == QLatin1String("1");
-    rt::setToolbarUserControl(qorvi::toolbarUserControl);
-    rt::setToolbarText(qorvi::toolbarText);
-    rt::setToolbarTips(qorvi::toolbarTips);
+    rt::setToolbarUserControl(true);
+    rt::setToolbarText(true);
+    rt::setToolbarTips(gs_tooltip == QLatin1String("1"));
     // Without a window manager a maximized window keeps its design size: fill the screen then.
     QTimer::singleShot(0, this, [this] {
         QScreen *s = screen();

@@ -77,6 +77,24 @@ struct TestMenu : Menu
     QStringList clicks;
 };
 
+// A sheet with a menu of its own, attached when it is made.
+class w_menusheet : public Window
+{
+public:
+    w_menusheet()
+        : Window(QStringLiteral("w_menusheet"))
+    {
+        setTitle(QString::fromUtf8("带菜单"));
+        setDesignSize(800, 500);
+    }
+    void create() override { attachMenu(this, createMenu(QStringLiteral("m_test"))); }
+};
+
+Qt::ToolBarArea areaOf(Window *frame, QToolBar *bar)
+{
+    return frame->toolBarArea(bar);
+}
+
 } // namespace
 
 class tst_menu : public QObject
@@ -95,6 +113,7 @@ private Q_SLOTS:
     void tipsFollowTheSetting();
     void windowList();
     void toolbarQueries();
+    void sheetToolbarsFollowTheActiveSheet();
     void stockIcons_data();
     void stockIcons();
     void handles();
@@ -108,6 +127,7 @@ void tst_menu::initTestCase()
     registerWindowClass(QStringLiteral("w_frame"), [] { return new w_frame; });
     registerWindowClass(QStringLiteral("w_page"), [] { return new w_page(QString::fromUtf8("页面")); });
     registerMenuClass(QStringLiteral("m_test"), [] { return new TestMenu; });
+    registerWindowClass(QStringLiteral("w_menusheet"), [] { return new w_menusheet; });
 }
 
 void tst_menu::cleanup()
@@ -345,6 +365,59 @@ void tst_menu::toolbarQueries()
     // The buttons still work after the moves.
     m->a2->toolbarAction()->trigger();
     QCOMPARE(m->clicks, QStringList({ "m_a2" }));
+}
+
+void tst_menu::sheetToolbarsFollowTheActiveSheet()
+{
+    TestMenu *m = nullptr;
+    Window *frame = openFrame(&m);
+    QVERIFY(frame);
+    Window *sheet = nullptr, *plain = nullptr;
+    QCOMPARE(openSheet("w_menusheet", frame, "", 1, Arrangement::Original, &sheet), 1);
+    QToolBar *own1 = toolbarOf(sheet, 1);
+    QToolBar *frame1 = toolbarOf(frame, 1);
+    QVERIFY(own1 && frame1 && own1 != frame1);
+    QCOMPARE(toolbarIndexes(sheet), QList<int>({ 1, 2 }));
+    QCOMPARE(toolbarIndexes(frame), QList<int>({ 1, 2 }));
+    // Shown in the frame beside the frame's own, while the sheet is on top.
+    QCOMPARE(own1->parentWidget(), frame);
+    QTRY_VERIFY(own1->isVisible());
+    QVERIFY(frame1->isVisible());
+
+    QCOMPARE(openSheet("w_page", frame, "", 1, Arrangement::Original, &plain), 1);
+    QCOMPARE(frame->activeSheet(), plain);
+    QVERIFY(!own1->isVisible() && !toolbarOf(sheet, 2)->isVisible());
+    bool visible = false;
+    ToolbarAlignment alignment = ToolbarAlignment::Floating;
+    QString title;
+    QCOMPARE(getToolbar(sheet, 1, visible, alignment, title), 1);
+    QVERIFY(visible); // what the sheet was told, not what shows behind another sheet
+
+    // Set while behind: it moves and stays out of sight until its sheet comes back; the frame's bar stays.
+    QCOMPARE(setToolbar(sheet, 1, true, ToolbarAlignment::Left, "s1"), 1);
+    QCOMPARE(setToolbar(sheet, 2, false, ToolbarAlignment::Bottom, "s2"), 1);
+    QVERIFY(!own1->isVisible());
+    QCOMPARE(areaOf(frame, own1), Qt::LeftToolBarArea);
+    QCOMPARE(areaOf(frame, frame1), Qt::TopToolBarArea);
+    frame->clientArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(sheet->parentWidget()));
+    QCOMPARE(frame->activeSheet(), sheet);
+    QVERIFY(own1->isVisible());
+    QVERIFY(!toolbarOf(sheet, 2)->isVisible()); // hidden by its sheet stays hidden
+    QVERIFY(frame1->isVisible() && toolbarOf(frame, 2)->isVisible());
+
+    // Floating goes the same way.
+    QCOMPARE(setToolbar(sheet, 1, true, ToolbarAlignment::Floating, "s1"), 1);
+    QVERIFY(own1->isWindow() && own1->isVisible());
+    frame->clientArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(plain->parentWidget()));
+    QVERIFY(!own1->isVisible());
+
+    // The sheet's bars go with it; the frame's stay.
+    QPointer<QToolBar> gone(own1);
+    sheet->closeWindow();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!gone);
+    QCOMPARE(toolbarIndexes(frame), QList<int>({ 1, 2 }));
+    QVERIFY(frame1->isVisible());
 }
 
 void tst_menu::stockIcons_data()

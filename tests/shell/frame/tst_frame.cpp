@@ -19,6 +19,7 @@
 #include "shell/windows/w_qorvi_main.h"
 #include "windows/registry.h"
 #include "windows/settings/w_qorvi_about.h"
+#include "windows/settings/w_toolbars.h"
 
 #include <QAction>
 #include <QDialog>
@@ -223,7 +224,7 @@ void tst_frame::frameOpens()
     QVERIFY(frame->clientArea());
     QVERIFY(gb_exit);
     QVERIFY(rt::toolbarText() && rt::toolbarUserControl() && !rt::toolbarTips());
-    QVERIFY(qorvi::toolbarText && qorvi::toolbarUserControl && !qorvi::toolbarTips);
+    QVERIFY(qorvi::toolbarText() && qorvi::toolbarUserControl() && !qorvi::toolbarTips());
 
     // The background sheet: layered, not listed.
     const QList<rt::OpenRequest> &r = rt::openRequests();
@@ -250,7 +251,7 @@ void tst_frame::frameOpens()
     rt::resetApplication();
     gs_tooltip = "1";
     QVERIFY(openFrame());
-    QVERIFY(rt::toolbarTips() && qorvi::toolbarTips);
+    QVERIFY(rt::toolbarTips() && qorvi::toolbarTips());
 }
 
 void tst_frame::menuTree()
@@ -465,8 +466,24 @@ void tst_frame::commands()
             QVERIFY(fromToolbar && item == QStringLiteral("m_关于")); // the only command without a button
             continue;
         }
+        // A modal window that the command opens is answered by closing it; the handler waits until then.
+        bool returned = false;
+        QStringList answered;
+        QTimer::singleShot(0, frame, [&] {
+            for (rt::Window *w : rt::openWindows(opens)) {
+                if (w->kind() == rt::WindowKind::Response && !returned) {
+                    answered << w->className();
+                    if (auto *toolbars = qobject_cast<w_toolbars *>(w))
+                        QCOMPARE(toolbars->iw_frame.data(), static_cast<rt::Window *>(frame));
+                    w->closeWindow();
+                }
+            }
+        });
         action->trigger();
+        returned = true;
         flush();
+        if (opens == QLatin1String("w_toolbars"))
+            QCOMPARE(answered, QStringList({ opens }));
 
         if (notice.isEmpty()) {
             QCOMPARE(m_prompter->boxes.size(), 0);
@@ -496,7 +513,7 @@ void tst_frame::commands()
         } else if (how == "openwithparm") {
             QCOMPARE(req.how, QStringLiteral("openwithparm"));
             QCOMPARE(req.objectParm, frame);
-            // The print-settings and toolbar windows are not built yet: nothing opens.
+            // A window class not built yet opens nothing.
             QCOMPARE(req.result, rt::hasWindowClass(opens) ? 1 : -1);
         } else {
             QCOMPARE(req.how, QStringLiteral("open"));
