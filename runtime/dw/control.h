@@ -27,10 +27,26 @@ namespace rt::dw {
 enum class Buffer { Primary, Delete };
 enum class ItemStatus { NotModified = 0, DataModified = 1, New = 2, NewModified = 3 };
 
-// What the import returns below 1; a positive result is the number of rows added.
+// What importFile() returns below 1; a positive result is the number of rows added. The restore names one
+// reason per code, so each refusal goes under the code whose reason a user can act on.
 namespace import {
-constexpr int TooManyRows = 0, NoDataRow = -1, EmptyFile = -2, BadArgument = -3, BadValue = -4, CannotOpen = -5,
-              CannotClose = -6, ReadError = -7, NotText = -8, Cancelled = -9, WrongShape = -10;
+enum Result : long {
+    TooManyRows = 0,    // "数据行太多": the rows would pass the control's row limit
+    NoDataRow = -1,     // "没有数据行": the file holds empty lines only
+    EmptyFile = -2,     // "空文件": no byte at all
+    BadArgument = -3,   // "参数无效": a blank path, or a data window without columns
+    BadValue = -4,      // "输入无效": a field its column does not take: a date that does not exist, a number that
+                        // does not convert (thousands separators) or that a double cannot hold exactly (an
+                        // overflowing counter), a text over its width, a backslash sequence the export never writes
+    CannotOpen = -5,    // "不能打开文件": missing, a directory in its place, no read permission
+    CannotClose = -6,   // "不能关闭文件": kept for the table; a file only read never fails to close
+    ReadError = -7,     // "读文件内容时出错": the file opened but reading it failed
+    NotText = -8,       // "指定的文件不是文本文件": NUL bytes, or bytes that are not GBK (GB18030's four-byte forms too)
+    Cancelled = -9,     // "用户取消了数据装入过程": kept for the table; the import asks nothing
+    WrongShape = -10,   // "指定的文件不是本系统支持的文件": text, but not the export's form: a byte-order mark, a
+                        // carriage return that ends no line (CR-only line ends), a line with the wrong field count
+    // -11 is the table's empty reason; the import never returns it.
+};
 }
 
 // The data window control: a definition, its row buffers and a grid or free-form view of them.
@@ -109,7 +125,8 @@ public:
     // text; a string with any error changes nothing.
     QString modify(const QString &assignments);
 
-    // Tab-separated GBK text (file form in valuetext.h).
+    // Tab-separated GBK text (file form in valuetext.h). The import adds rows new and unchanged at the end, all
+    // of the file or none; it returns their number or a refusal of import::Result.
     long importFile(const QString &path);
     int saveAs(const QString &path) const;       // 1 on success, -1 on failure
     QByteArray exportText() const;

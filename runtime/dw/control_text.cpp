@@ -203,8 +203,15 @@ long Control::importFile(const QString &path)
     file.close();
     if (bytes.isEmpty())
         return import::EmptyFile;
-    if (bytes.contains('\0') || !rt::gbk::isValid(bytes))
+    // A UTF-8 mark would read as GBK text ("锘"), and a bare CR as part of a value: neither is the export's form.
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return import::WrongShape;
+    if (!rt::gbk::isGbk(bytes))
         return import::NotText;
+    // GBK trail bytes are 0x40 or above, so a CR byte is always the character.
+    for (qsizetype cr = bytes.indexOf('\r'); cr >= 0; cr = bytes.indexOf('\r', cr + 1))
+        if (cr + 1 == bytes.size() || bytes.at(cr + 1) != '\n')
+            return import::WrongShape;
     QStringDecoder decoder("GB18030");
     const QString text = decoder.decode(bytes);
     if (decoder.hasError())

@@ -196,6 +196,29 @@ bool plainWhole(QStringView t, int maxDigits, qint64 *out)
     return true;
 }
 
+// The C locale without its thousands separators: "1,234" is no number the export writes.
+const QLocale &plainLocale()
+{
+    static const QLocale locale = [] {
+        QLocale l = QLocale::c();
+        l.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
+        return l;
+    }();
+    return locale;
+}
+
+// Digits with an optional minus, of any length.
+bool isDigitsOnly(QStringView t)
+{
+    const qsizetype neg = !t.isEmpty() && t[0] == u'-';
+    if (t.size() - neg < 1)
+        return false;
+    for (qsizetype i = neg; i < t.size(); ++i)
+        if (t[i] < u'0' || t[i] > u'9')
+            return false;
+    return true;
+}
+
 double parseNumber(QStringView text, bool *ok)
 {
     const QStringView t = text.trimmed();
@@ -205,8 +228,18 @@ double parseNumber(QStringView text, bool *ok)
         *ok = true;
         return whole == 0 && t[0] == u'-' ? -0.0 : double(whole);
     }
+    // Longer whole numbers only while a double holds them exactly: a counter past that would come back changed.
+    if (plainWhole(t, 18, &whole)) {
+        constexpr qint64 exact = qint64(1) << 53;
+        *ok = whole >= -exact && whole <= exact;
+        return double(whole);
+    }
+    if (isDigitsOnly(t)) {
+        *ok = false;
+        return 0;
+    }
     bool good = false;
-    const double d = t.isEmpty() ? 0 : QLocale::c().toDouble(t, &good);
+    const double d = t.isEmpty() ? 0 : plainLocale().toDouble(t, &good);
     *ok = good && std::isfinite(d);
     return d;
 }
@@ -220,7 +253,7 @@ qint64 parseLong(QStringView text, bool *ok)
         return whole;
     }
     bool good = false;
-    const qint64 v = t.isEmpty() ? 0 : QLocale::c().toLongLong(t, &good);
+    const qint64 v = t.isEmpty() ? 0 : plainLocale().toLongLong(t, &good);
     *ok = good;
     return v;
 }

@@ -122,6 +122,27 @@ bool isValid(const QByteArray &bytes)
     return !decoder.hasError();
 }
 
+// A byte scan: GB18030's four-byte forms (a digit as second byte) read back as text GBK cannot write.
+bool isGbk(const QByteArray &bytes)
+{
+    const uchar *p = reinterpret_cast<const uchar *>(bytes.constData());
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const uchar c = p[i];
+        if (c < 0x80) {
+            if (c == 0)
+                return false;
+            continue;
+        }
+        if (!isLeadByte(c) || i + 1 >= n)
+            return false;
+        const uchar t = p[++i];
+        if (t < 0x40 || t == 0x7F || t == 0xFF)
+            return false;
+    }
+    return true;
+}
+
 bool canEncode(const QString &text)
 {
     QStringEncoder encoder("GBK", QStringConverter::Flag::Stateless);

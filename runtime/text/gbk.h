@@ -9,6 +9,7 @@ namespace rt::gbk {
 QByteArray encode(const QString &text);           // characters GBK cannot hold become '?'
 QString decode(const QByteArray &bytes);          // GB18030 superset, so any GBK text reads back
 bool isValid(const QByteArray &bytes);            // true when the bytes are well-formed GBK/GB18030 text
+bool isGbk(const QByteArray &bytes);              // well-formed GBK alone: one- and two-byte characters, no NUL
 bool canEncode(const QString &text);              // true when every character has a GBK form
 
 int length(const QString &text);                  // bytes; a null text is 0

@@ -174,6 +174,18 @@ private Q_SLOTS:
                                            // permission, 5 a file that opens but fails to read
         QTest::addColumn<long>("code");
         const QByteArray good = "2026-01-02 03:04:05\t1\tu\t1\t01\tp\tt\tok\n";
+        auto row = [&good](const QByteArray &fields) { return good + "2026-01-02 03:04:05\t" + fields + "\n"; };
+        // The restore shows the reason of the code, so each case gets the code whose reason tells the user what
+        // is wrong with the file:
+        //   -3 参数无效      the call itself: a blank path
+        //   -5 不能打开文件  nothing readable at the path: missing, a directory, no read permission
+        //   -7 读文件内容时出错  it opened but the read failed
+        //   -2 空文件        no byte;  -1 没有数据行: empty lines only
+        //   -8 不是文本文件  bytes no GBK text holds: NUL bytes, invalid pairs, GB18030 four-byte characters
+        //   -10 不是本系统支持的文件  text, but not in the back-up's form: a UTF-8 byte-order mark, CR-only line
+        //       ends (a bare CR the export would have written as "\r"), a line with the wrong field count
+        //   -4 输入无效      the form is right but a value is not its column's: a date that does not exist, a
+        //       counter past what the column holds, "1,234", a text over its width, an unknown escape
         QTest::newRow("empty path") << QByteArray() << 1 << long(import::BadArgument);
         QTest::newRow("missing file") << QByteArray() << 2 << long(import::CannotOpen);
         QTest::newRow("a folder") << QByteArray() << 3 << long(import::CannotOpen);
@@ -184,17 +196,26 @@ private Q_SLOTS:
         QTest::newRow("no data line") << QByteArray("\n\r\n\n") << 0 << long(import::NoDataRow);
         QTest::newRow("too few fields") << good + "2026-01-02 03:04:05\t1\tu\n" << 0 << long(import::WrongShape);
         QTest::newRow("too many fields") << good + good.chopped(1) + "\textra\n" << 0 << long(import::WrongShape);
-        QTest::newRow("number does not convert") << good + "2026-01-02 03:04:05\tx1\tu\t1\t01\tp\tt\tok\n" << 0
-                                                 << long(import::BadValue);
-        QTest::newRow("date does not convert") << good + "2026-02-30 03:04:05\t1\tu\t1\t01\tp\tt\tok\n" << 0
-                                               << long(import::BadValue);
-        QTest::newRow("text too wide") << good + "2026-01-02 03:04:05\t1\t" + rt::gbk::encode(QString(11, u'中'))
-                                              + "\t1\t01\tp\tt\tok\n"
-                                       << 0 << long(import::BadValue);
-        QTest::newRow("unknown escape") << good + "2026-01-02 03:04:05\t1\tu\\x\t1\t01\tp\tt\tok\n" << 0
-                                        << long(import::BadValue);
-        QTest::newRow("not GBK") << good + "2026-01-02 03:04:05\t1\t\xff\xff\t1\t01\tp\tt\tok\n" << 0
-                                 << long(import::NotText);
+        QTest::newRow("byte-order mark") << "\xEF\xBB\xBF" + good << 0 << long(import::WrongShape);
+        QTest::newRow("CR-only line ends") << QByteArray(good).replace('\n', '\r').repeated(2) << 0
+                                           << long(import::WrongShape);
+        QTest::newRow("bare CR inside a value") << row("1\tu\t1\t01\tp\r\tt\tok") << 0 << long(import::WrongShape);
+        QTest::newRow("number does not convert") << row("x1\tu\t1\t01\tp\tt\tok") << 0 << long(import::BadValue);
+        QTest::newRow("thousands separator") << row("1,234\tu\t1\t01\tp\tt\tok") << 0 << long(import::BadValue);
+        QTest::newRow("counter overflows") << row("99999999999999999999\tu\t1\t01\tp\tt\tok") << 0
+                                           << long(import::BadValue);
+        QTest::newRow("counter past 2^53") << row("9007199254740993\tu\t1\t01\tp\tt\tok") << 0
+                                           << long(import::BadValue);
+        QTest::newRow("date does not exist") << good + "2026-02-30 03:04:05\t1\tu\t1\t01\tp\tt\tok\n" << 0
+                                             << long(import::BadValue);
+        QTest::newRow("text too wide") << row("1\t" + rt::gbk::encode(QString(11, u'中')) + "\t1\t01\tp\tt\tok") << 0
+                                       << long(import::BadValue);
+        QTest::newRow("unknown escape") << row("1\tu\\x\t1\t01\tp\tt\tok") << 0 << long(import::BadValue);
+        QTest::newRow("not GBK") << row("1\t\xff\xff\t1\t01\tp\tt\tok") << 0 << long(import::NotText);
+        QTest::newRow("GB18030 four-byte character") << row("1\tu\x81\x30\x81\x30\t1\t01\tp\tt\tok") << 0
+                                                     << long(import::NotText);
+        QTest::newRow("NUL byte in a value") << row(QByteArray("1\tu") + '\0' + "v\t1\t01\tp\tt\tok") << 0
+                                             << long(import::NotText);
         QTest::newRow("binary") << QByteArray("\x00\x01\x02", 3) << 0 << long(import::NotText);
     }
     void importRefusals()
@@ -305,26 +326,34 @@ private Q_SLOTS:
     void numberTextsReadAsTheCLocaleReadsThem_data()
     {
         QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("refused");   // 0 read as the C locale reads it, 1 refused as a number, 2 refused by both
         for (const char *t : {"0", "-0", "007", "5", " 12 ", "-123456789012345", "999999999999999", "1234567890123456",
-                              "-999999999999999999", "9223372036854775807", "92233720368547758070", "+5", "1e3",
-                              "1,000", "0.125", "", "-", "12a", "--1", "1-"})
-            QTest::newRow(t) << QString::fromLatin1(t);
+                              "9007199254740992", "+5", "1e3", "1e+20", "0.125", "", "-",
+                              "12a", "--1", "1-"})
+            QTest::newRow(t) << QString::fromLatin1(t) << 0;
+        // A double holds whole numbers exactly up to 2^53 only: past that the value read is not the file's.
+        for (const char *t : {"9007199254740993", "-999999999999999999", "9223372036854775807", "92233720368547758070"})
+            QTest::newRow(t) << QString::fromLatin1(t) << 1;
+        // The export writes no thousands separators.
+        for (const char *t : {"1,000", "1,234.5", "-12,345"})
+            QTest::newRow(t) << QString::fromLatin1(t) << 2;
     }
     void numberTextsReadAsTheCLocaleReadsThem()
     {
         QFETCH(QString, text);
+        QFETCH(int, refused);
         const QString trimmed = text.trimmed();
         bool ok = false, expectedOk = false;
         const double d = ValueText::parseNumber(text, &ok);
         const double expected = trimmed.isEmpty() ? 0 : QLocale::c().toDouble(trimmed, &expectedOk);
-        QCOMPARE(ok, expectedOk);
+        QCOMPARE(ok, expectedOk && refused == 0);
         if (ok) {
             QCOMPARE(d, expected);
             QCOMPARE(std::signbit(d), std::signbit(expected));
         }
         const qint64 l = ValueText::parseLong(text, &ok);
         const qint64 expectedLong = trimmed.isEmpty() ? 0 : QLocale::c().toLongLong(trimmed, &expectedOk);
-        QCOMPARE(ok, expectedOk);
+        QCOMPARE(ok, expectedOk && refused < 2);
         if (ok)
             QCOMPARE(l, expectedLong);
     }

@@ -62,20 +62,26 @@ void tst_gbk::isValid_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("valid");
-    QTest::newRow("empty") << QByteArray() << true;
-    QTest::newRow("gbk") << QByteArray::fromHex("61d6d062") << true;
-    QTest::newRow("gb18030 four bytes") << QByteArray::fromHex("8130d230") << true;
-    QTest::newRow("lone lead byte at end") << QByteArray::fromHex("61d6") << false;
-    QTest::newRow("lead byte then ascii control") << QByteArray::fromHex("d67f") << false;
-    QTest::newRow("0x80") << QByteArray::fromHex("80") << false;
-    QTest::newRow("0xff") << QByteArray::fromHex("ff41") << false;
+    QTest::addColumn<bool>("gbkOnly");   // GBK alone, as the system's files are
+    QTest::newRow("empty") << QByteArray() << true << true;
+    QTest::newRow("gbk") << QByteArray::fromHex("61d6d062") << true << true;
+    QTest::newRow("last pair") << QByteArray::fromHex("fefe") << true << true;
+    QTest::newRow("gb18030 four bytes") << QByteArray::fromHex("8130d230") << true << false;
+    QTest::newRow("emoji in gb18030") << QByteArray::fromHex("9439fc36") << true << false;
+    QTest::newRow("NUL") << QByteArray::fromHex("610062") << true << false;
+    QTest::newRow("lone lead byte at end") << QByteArray::fromHex("61d6") << false << false;
+    QTest::newRow("lead byte then ascii control") << QByteArray::fromHex("d67f") << false << false;
+    QTest::newRow("0x80") << QByteArray::fromHex("80") << false << false;
+    QTest::newRow("0xff") << QByteArray::fromHex("ff41") << false << false;
 }
 
 void tst_gbk::isValid()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(bool, valid);
+    QFETCH(bool, gbkOnly);
     QCOMPARE(gbk::isValid(bytes), valid);
+    QCOMPARE(gbk::isGbk(bytes), gbkOnly);
 }
 
 void tst_gbk::length_data()
