@@ -53,6 +53,10 @@ public:
     // table and column are identifiers of the schema, never user text. Returns the statement's status.
     virtual int syncIdentity(Transaction &trans, const QString &table, const QString &column) const = 0;
 
+    // Ends an INSERT so that a row whose key (the columns named, a primary key or unique key of the table) is
+    // stored already is passed over without an error; any other refusal still fails the statement.
+    virtual QString skipExistingKeys(const QStringList &keyColumns) const = 0;
+
     // LIKE compares case-sensitively on every back-end. A pattern that must match a text literally uses
     // escapeLike() and likeCondition(), whose escape character is the backslash.
     static QString escapeLike(const QString &text);
