@@ -60,6 +60,9 @@ public:
     // LIKE compares case-sensitively on every back-end. A pattern that must match a text literally uses
     // escapeLike() and likeCondition(), whose escape character is the backslash.
     static QString escapeLike(const QString &text);
+    // A pattern a user typed: % and _ keep their meaning, the escape character stands for itself, so the
+    // pattern lists the same rows on every back-end.
+    static QString likeWildcards(const QString &text);
     static QString likeCondition(const QString &column);
 
 protected:

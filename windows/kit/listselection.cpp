@@ -64,9 +64,7 @@ long ListSelection::clicked(long row, const QString &dwo)
         if (il_currow == 0) {
             dw->selectRow(row, true);
         } else {
-            const long from = std::min(il_currow, row), to = std::max(il_currow, row);
-            for (long r = from; r <= to; ++r)
-                dw->selectRow(r, true);
+            dw->selectRows(il_currow, row, true);
         }
         if (!ib_clicked)
             il_currow = row;
@@ -155,10 +153,7 @@ long ListSelection::cb_del_clicked()
             if (m_diff.refuses(r))
                 return 0;
     }
-    // From the last row to the first: a removal renumbers only the rows already visited.
-    for (long r = count; r >= 1; --r)
-        if (dw->isSelected(r))
-            dw->deleteRow(r);
+    dw->deleteSelectedRows();
     count = dw->rowCount();
     if (m_diff.showCount)
         m_diff.showCount(count);
