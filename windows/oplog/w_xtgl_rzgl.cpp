@@ -103,10 +103,8 @@ void w_xtgl_rzgl::create()
                                               true, true, normal});
 
     // One character wide: the captions read from top to bottom.
-    for (rt::StaticText *st : {st_show, st_query}) {
-        st->setWordWrap(true);
-        st->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    }
+    st_show->setVertical(true);
+    st_query->setVertical(true);
     st_result->setAlignment(Qt::AlignCenter);
     gb_query->lower();
     gb_result->lower();

@@ -854,6 +854,49 @@ private Q_SLOTS:
         QCOMPARE(tip->toolText(w->dw_query, w->ii_id_query), QStringLiteral("请选择操作类型！"));
     }
 
+    void placement_data()
+    {
+        QTest::addColumn<int>("screenWidth");
+        QTest::addColumn<int>("screenHeight");
+        QTest::addColumn<int>("x");
+        QTest::addColumn<int>("y");
+        QTest::newRow("room to spare") << 4000 << 3000 << 314 << 90;
+        // A free width of -101 units: -50.5 is cut toward zero, not down.
+        QTest::newRow("narrower than the window") << 3270 << 2100 << -50 << 0;
+    }
+    void placement()
+    {
+        QFETCH(int, screenWidth);
+        QFETCH(int, screenHeight);
+        QFETCH(int, x);
+        QFETCH(int, y);
+        rt::setDisplayReader([=](int *width, int *height) {
+            *width = rt::units::toPixelsX(screenWidth);
+            *height = rt::units::toPixelsY(screenHeight);
+            return true;
+        });
+        openWindow();
+        rt::setDisplayReader(nullptr);
+        QVERIFY2(qAbs(w->xUnits() - x) <= 5, qPrintable(QString::number(w->xUnits())));
+        QVERIFY2(qAbs(w->yUnits() - y) <= 5, qPrintable(QString::number(w->yUnits())));
+    }
+
+    void noDisplayEnvironment()
+    {
+        rt::setDisplayReader([](int *, int *) { return false; });
+        openWindow();
+        rt::setDisplayReader(nullptr);
+        // The window stays as designed: every button enabled, no tip, the form without its row.
+        QCOMPARE(prompter->shown(), QStringList{QStringLiteral("出错信息 / 不能得到环境参数！")});
+        QCOMPARE(w->iuo_tooltip->hwndtt()->toolCount(), 0);
+        QCOMPARE(w->dw_query->rowCount(), 0L);
+        QCOMPARE(w->st_result->text(), QString());
+        QVERIFY(w->cb_del->isEnabled() && w->cb_save->isEnabled() && w->cb_backup->isEnabled());
+        // A query without the form's row ends at once.
+        w->cb_query_clicked();
+        QCOMPARE(prompter->boxes.size(), 1);
+    }
+
     void userDropDown()
     {
         openWindow();
