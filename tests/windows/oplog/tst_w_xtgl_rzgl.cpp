@@ -80,6 +80,8 @@ private:
             {"2020-03-05 12:00:00.000", 3, "kpy01", "2", "03", "发票开具", "QTFPXX", "开具成功"},
             {"2020-03-10 23:59:59.999", 4, "sysadm", "1", "09", "日志管理", "QTXTRZGL", "日志记录删除失败！"},
             {"2020-03-11 00:00:00.000", 5, "Admin", "1", "02", "退出", "QTYHXX", "退出成功"},
+            // Without a user id: no pattern lists it.
+            {"2020-03-12 00:00:00.000", 6, QString(), "1", "09", "开票", "QTFPXX", "无用户"},
         };
     }
     // The whole table as the list reads it, in its order: every value in the export's text form.
@@ -481,6 +483,19 @@ private Q_SLOTS:
         QVERIFY(!w->cb_save->isEnabled());
         QCOMPARE(counters(), (QList<qint64>{5, 3, 2}));
 
+        // A query drops unsaved deletions; a save then writes nothing and still reports success.
+        click(1);
+        prompter->answer(1);
+        w->cb_del_clicked();
+        queryAll();
+        QCOMPARE(counters(), (QList<qint64>{5, 3, 2}));
+        QVERIFY(w->cb_save->isEnabled());
+        prompter->clear();
+        save();
+        QCOMPARE(prompter->shown().last(), QStringLiteral("提示信息 / 数据保存成功！"));
+        QCOMPARE(fixtureTable().count('\n'), 3);
+        QCOMPARE(logCodes().last(), QStringLiteral("06 日志记录删除成功！"));
+
         // Every row deleted: the buttons that need rows go off.
         QTest::mouseClick(w->cb_select, Qt::LeftButton);
         prompter->answer(1);
@@ -602,6 +617,9 @@ private Q_SLOTS:
         prompter->answer(1);
         w->cb_del_clicked();
         QVERIFY(w->cb_save->isEnabled());
+        // The caption is the restore's to leave: 取消 stays, with no row selected, and cancels at the next press.
+        QTest::mouseClick(w->cb_select, Qt::LeftButton);
+        QCOMPARE(w->cb_select->text(), QStringLiteral("取消[&C]"));
         for (int run = 0; run < runs; ++run) {
             prompter->clear();
             restoreFromFolder();
@@ -618,6 +636,12 @@ private Q_SLOTS:
         QVERIFY(w->cb_select->isEnabled() && w->cb_del->isEnabled() && w->cb_backup->isEnabled());
         QVERIFY(!w->cb_save->isEnabled());
         QVERIFY(!w_public_show::shown());
+        QCOMPARE(w->cb_select->text(), QStringLiteral("取消[&C]"));
+        QCOMPARE(selectedRows(), QList<long>{});
+        QCOMPARE(w->il_currow, 0L);
+        w->cb_select_clicked();
+        QCOMPARE(w->cb_select->text(), QStringLiteral("全选[&A]"));
+        QCOMPARE(selectedRows(), QList<long>{});
 
         // The restored rows carry no change: deleting two and saving deletes exactly those.
         w->dw_show->selectRow(1, true);
