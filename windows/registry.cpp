@@ -2,6 +2,10 @@
 
 #include "runtime/dw/definition.h"
 #include "runtime/ui/window.h"
+#include "windows/oplog/d_xtgl_rzgl.h"
+#include "windows/oplog/d_xtgl_rzgl_query.h"
+#include "windows/oplog/d_xtgl_rzgl_yhid.h"
+#include "windows/oplog/w_xtgl_rzgl.h"
 #include "windows/settings/w_qorvi_about.h"
 #include "windows/settings/w_splash.h"
 #include "windows/settings/w_toolbars.h"
@@ -21,6 +25,10 @@ void registerClasses()
     rt::dw::registerDefinition(d_xtgl_yhxx_register());
     rt::registerWindowClass(QStringLiteral("w_xtgl_yhxx"), [] { return new w_xtgl_yhxx; });
     rt::registerWindowClass(QStringLiteral("w_xtgl_yhxx_sfyz"), [] { return new w_xtgl_yhxx_sfyz; });
+    rt::dw::registerDefinition(d_xtgl_rzgl());
+    rt::dw::registerDefinition(d_xtgl_rzgl_query());
+    rt::dw::registerDefinition(d_xtgl_rzgl_yhid());
+    rt::registerWindowClass(QStringLiteral("w_xtgl_rzgl"), [] { return new w_xtgl_rzgl; });
 }
 
 } // namespace veldapages

@@ -1,5 +1,6 @@
-// Makes a million-row operation log in a SQLite file and measures the data window on it against the sqlite3
-// command-line tool: retrieval, memory per row, sort on CZ_JG, export and import of the tab-separated text.
+// Makes a million-entry operation log in a SQLite file with the system's schema and measures the log window's
+// paths on it against the sqlite3 command-line tool on the same file: the default query listing every entry,
+// selection, sort, back-up, restore into an empty and into the full log, and a save of 100,000 deletions.
 #include "runtime/dw/control.h"
 #include "runtime/sql/transaction.h"
 
@@ -8,8 +9,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -50,6 +53,54 @@ double sqlite3Run(const QString &db, const QString &script, const QString &stdou
     return t.elapsed() / 1000.0;
 }
 
+QString schema()
+{
+    QFile f(QStringLiteral(QORVI_SOURCE_DIR "/db/sqlite/schema.sql"));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+double seconds(const std::function<void()> &work)
+{
+    QElapsedTimer t;
+    t.start();
+    work();
+    return t.nsecsElapsed() / 1e9;
+}
+
+long long tableCount(rt::Transaction &trans)
+{
+    QSqlQuery q(trans.database());
+    return q.exec(QStringLiteral("SELECT COUNT(*) FROM QTXTRZGL")) && q.next() ? q.value(0).toLongLong() : -1;
+}
+
+bool connectTo(rt::Transaction &trans, const QString &file)
+{
+    trans.DBMS = QStringLiteral("SQLite");
+    trans.Database = file;
+    trans.AutoCommit = true;
+    if (trans.connect() == 0)
+        return true;
+    std::fprintf(stderr, "connect: %s\n", qPrintable(trans.SQLErrText));
+    return false;
+}
+
+// The restore as the window runs it: the file into the emptied list, every row marked new, one update that passes
+// over stored entries, the marks cleared.
+long restore(rt::dw::Control &dw, const QString &file)
+{
+    dw.reset();
+    const long n = dw.importFile(file);
+    if (n < 1)
+        return n;
+    for (long r = 1; r <= n; ++r)
+        dw.setItemStatus(r, 0, rt::dw::Buffer::Primary, rt::dw::ItemStatus::NewModified);
+    dw.setSkipExistingKeys(true);
+    const int stored = dw.update(true, false);
+    dw.resetUpdate();
+    return stored == 1 ? n : -100;
+}
+
+// The layout of the log window's list as far as these paths see it: columns, query, update settings.
 rt::dw::Definition logLayout()
 {
     using namespace rt::dw;
@@ -70,7 +121,7 @@ rt::dw::Definition logLayout()
     d.sql = QStringLiteral("SELECT RZ_SJ, RZ_JSQ, YH_ID, YH_LX, CZ_LX, CZ_YM, CZ_BM, CZ_JG FROM QTXTRZGL "
                            "WHERE RZ_SJ BETWEEN :adt_qs AND :adt_zz AND YH_ID LIKE :as_yh_id "
                            "AND (:as_yh_lx = '0' OR YH_LX = :as_yh_lx) AND (:as_cz_lx = '00' OR CZ_LX = :as_cz_lx) "
-                           "ORDER BY RZ_SJ DESC");
+                           "ORDER BY RZ_SJ DESC, RZ_JSQ DESC");
     d.arguments = {{"adt_qs", ColumnType::DateTime}, {"adt_zz", ColumnType::DateTime}, {"as_yh_id", ColumnType::Char},
                    {"as_yh_lx", ColumnType::Char},   {"as_cz_lx", ColumnType::Char}};
     d.update = {QStringLiteral("QTXTRZGL"), {QStringLiteral("rz_sj"), QStringLiteral("rz_jsq")}, {}};
@@ -81,7 +132,7 @@ rt::dw::Definition logLayout()
 // The same rows the list's query gives, for sqlite3 (the canonical texts compare as the bound ones do).
 const char *selectAll = "SELECT RZ_SJ, RZ_JSQ, YH_ID, YH_LX, CZ_LX, CZ_YM, CZ_BM, CZ_JG FROM QTXTRZGL "
                         "WHERE RZ_SJ BETWEEN '1950-01-01 00:00:00.000' AND '2999-12-31 23:59:59.999' "
-                        "AND YH_ID LIKE '%' ORDER BY RZ_SJ DESC;\n";
+                        "AND YH_ID LIKE '%' ORDER BY RZ_SJ DESC, RZ_JSQ DESC;\n";
 
 } // namespace
 
@@ -91,11 +142,14 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QTemporaryDir dir;
     const QString db = dir.filePath(QStringLiteral("log.db"));
+    const QString tables = schema();
+    if (tables.isEmpty()) {
+        std::fprintf(stderr, "no schema\n");
+        return 1;
+    }
 
     // The log: unique times and counters; users, pages, tables and results repeat, as a real log's do.
-    const QString make = QStringLiteral(
-        "CREATE TABLE QTXTRZGL (RZ_SJ TEXT NOT NULL, RZ_JSQ INTEGER, YH_ID VARCHAR(20), YH_LX VARCHAR(1),"
-        " CZ_LX VARCHAR(2), CZ_YM VARCHAR(50), CZ_BM VARCHAR(40), CZ_JG VARCHAR(100), PRIMARY KEY (RZ_SJ, RZ_JSQ));\n"
+    const QString make = tables + QStringLiteral(
         "BEGIN;\n"
         "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1)\n"
         "INSERT INTO QTXTRZGL SELECT strftime('%Y-%m-%d %H:%M:%f', 1735689600 + i * 7 + (i % 1000) / 1000.0,"
@@ -104,42 +158,46 @@ int main(int argc, char **argv)
         " ELSE '发票作废' END, CASE i % 3 WHEN 0 THEN 'QTYHXX' WHEN 1 THEN 'QTXTRZGL' ELSE 'QTFPMX' END,"
         " '操作结果第' || (i % 37) || '种：' || CASE i % 2 WHEN 0 THEN '成功！' ELSE '失败，请重试！' END FROM n;\n"
         "COMMIT;\n")
-                             .arg(Rows - 1);
+                                          .arg(Rows - 1);
     QElapsedTimer t;
     t.start();
     if (sqlite3Run(db, make) < 0)
         return 1;
     std::printf("made %d rows of QTXTRZGL in %s (%.2f s)\n", Rows, qPrintable(db), t.elapsed() / 1000.0);
+    const QString emptyDb = dir.filePath(QStringLiteral("empty.db"));
+    if (sqlite3Run(emptyDb, tables) < 0)
+        return 1;
+    auto copyOf = [&](const QString &from, const QString &name) {
+        const QString to = dir.filePath(name);
+        return QFile::copy(from, to) ? to : QString();
+    };
 
+    // The command line on the same file.
     const double cliSelect = sqlite3Run(db, QString::fromLatin1(selectAll));
     const QString cliExportFile = dir.filePath(QStringLiteral("cli.txt"));
     const double cliExport = sqlite3Run(db, QStringLiteral(".mode tabs\n.output %1\n").arg(cliExportFile)
                                                 + QString::fromLatin1(selectAll));
-    const QString cliDb = dir.filePath(QStringLiteral("import.db"));
-    const double cliImport = sqlite3Run(
-        cliDb, QStringLiteral("CREATE TABLE T (RZ_SJ TEXT, RZ_JSQ INTEGER, YH_ID TEXT, YH_LX TEXT, CZ_LX TEXT,"
-                              " CZ_YM TEXT, CZ_BM TEXT, CZ_JG TEXT);\n.mode tabs\n.import %1 T\n")
-                   .arg(cliExportFile));
 
     rt::Transaction trans;
-    trans.DBMS = QStringLiteral("SQLite");
-    trans.Database = db;
-    trans.AutoCommit = true;
-    if (trans.connect() != 0) {
-        std::fprintf(stderr, "connect: %s\n", qPrintable(trans.SQLErrText));
+    if (!connectTo(trans, db))
         return 1;
-    }
     rt::dw::Control dw;
     dw.setDefinition(logLayout());
     dw.setTransObject(&trans);
+    QStringList errors;
+    dw.onDbError = [&](long, const QString &text, const QString &, rt::dw::Buffer, long) {
+        errors << text;
+        return 1L;
+    };
 
     const long rssBefore = statusKb("VmRSS:");
     resetPeak();
-    t.restart();
-    const long n = dw.retrieve({QDateTime(QDate(1950, 1, 1), QTime(0, 0)),
-                                QDateTime(QDate(2999, 12, 31), QTime(23, 59, 59, 999)), QStringLiteral("%"),
-                                QStringLiteral("0"), QStringLiteral("00")});
-    const double retrieve = t.elapsed() / 1000.0;
+    long n = 0;
+    const double retrieve = seconds([&] {
+        n = dw.retrieve({QDateTime(QDate(1950, 1, 1), QTime(0, 0)),
+                         QDateTime(QDate(2999, 12, 31), QTime(23, 59, 59, 999)), QStringLiteral("%"),
+                         QStringLiteral("0"), QStringLiteral("00")});
+    });
     const long peak = statusKb("VmHWM:");
     const long rssAfter = statusKb("VmRSS:");
     if (n != Rows) {
@@ -147,42 +205,111 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    t.restart();
-    dw.setSort(QStringLiteral("cz_jg A"));
-    dw.sort();
-    const double sort = t.elapsed() / 1000.0;
-    dw.setSort(QStringLiteral("rz_sj D"));
+    // 全选, then a Shift+click range as the window runs it: everything off, the range from the anchor on.
+    const double selectAllTime = seconds([&] { dw.selectRow(0, true); });
+    const double rangeTime = seconds([&] {
+        dw.selectRow(0, false);
+        dw.selectRows(Rows, 1, true);
+    });
+    const bool allSelected = dw.getSelectedRow(0) == 1 && dw.isSelected(Rows);
+    dw.selectRow(0, false);
+
+    const double sort = seconds([&] {
+        dw.setSort(QStringLiteral("cz_jg A"));
+        dw.sort();
+    });
+    dw.setSort(QStringLiteral("rz_sj D, rz_jsq D"));
     dw.sort();
 
     const QString exportFile = dir.filePath(QStringLiteral("系统日志.txt"));
-    t.restart();
-    const int saved = dw.saveAs(exportFile);
-    const double exportTime = t.elapsed() / 1000.0;
-
-    rt::dw::Control in;
-    in.setDefinition(logLayout());
-    t.restart();
-    const long imported = in.importFile(exportFile);
-    const double importTime = t.elapsed() / 1000.0;
-    if (saved != 1 || imported != Rows) {
-        std::fprintf(stderr, "export %d, import %ld\n", saved, imported);
+    int saved = 0;
+    const double exportTime = seconds([&] { saved = dw.saveAs(exportFile); });
+    if (saved != 1) {
+        std::fprintf(stderr, "export failed\n");
         return 1;
     }
-    const bool same = in.exportText() == dw.exportText();
+
+    // .import of the same file into the empty log, in one transaction.
+    const QString cliEmpty = copyOf(emptyDb, QStringLiteral("cli-empty.db"));
+    const double cliImport =
+        sqlite3Run(cliEmpty, QStringLiteral("BEGIN;\n.mode tabs\n.import '%1' QTXTRZGL\nCOMMIT;\n").arg(exportFile));
+
+    // Restore into the full log: every entry is stored already and passed over.
+    long restoredFull = 0;
+    rt::dw::Control full;
+    full.setDefinition(logLayout());
+    full.setTransObject(&trans);
+    full.onDbError = dw.onDbError;
+    const double restoreFull = seconds([&] { restoredFull = restore(full, exportFile); });
+    const long long afterFull = tableCount(trans);
+
+    // Restore into an empty log, then the round trip: what the restored table lists equals what was exported.
+    rt::Transaction emptyTrans;
+    const QString ourEmpty = copyOf(emptyDb, QStringLiteral("our-empty.db"));
+    if (!connectTo(emptyTrans, ourEmpty))
+        return 1;
+    rt::dw::Control empty;
+    empty.setDefinition(logLayout());
+    empty.setTransObject(&emptyTrans);
+    empty.onDbError = dw.onDbError;
+    long restoredEmpty = 0;
+    const double restoreEmpty = seconds([&] { restoredEmpty = restore(empty, exportFile); });
+    const long long afterEmpty = tableCount(emptyTrans);
+    empty.retrieve({QDateTime(QDate(1950, 1, 1), QTime(0, 0)), QDateTime(QDate(2999, 12, 31), QTime(23, 59, 59, 999)),
+                    QStringLiteral("%"), QStringLiteral("0"), QStringLiteral("00")});
+    const bool same = empty.exportText() == dw.exportText();
+
+    // 100,000 deletions: every tenth listed entry. sqlite3 runs the same DELETEs on a copy of the same file.
+    constexpr long Deletions = Rows / 10;
+    QString script = QStringLiteral("BEGIN;\n");
+    for (long r = 10; r <= Rows; r += 10) {
+        dw.selectRow(r, true);
+        script += QStringLiteral("DELETE FROM QTXTRZGL WHERE RZ_SJ = '%1' AND RZ_JSQ = %2;\n")
+                      .arg(dw.getItemDateTime(r, QStringLiteral("rz_sj")).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")),
+                           dw.getItemString(r, QStringLiteral("rz_jsq")));
+    }
+    script += QStringLiteral("COMMIT;\n");
+    trans.disconnect();
+    const QString cliFull = copyOf(db, QStringLiteral("cli-full.db"));
+    const double cliDelete = sqlite3Run(cliFull, script);
+    if (!connectTo(trans, db))
+        return 1;
+    long moved = 0;
+    const double deleteRows = seconds([&] { moved = dw.deleteSelectedRows(); });
+    int updated = 0;
+    const double saveDeletes = seconds([&] { updated = dw.update(); });
+    const long long afterDelete = tableCount(trans);
+
+    const bool ok = same && allSelected && restoredFull == Rows && afterFull == Rows && restoredEmpty == Rows
+                    && afterEmpty == Rows && moved == Deletions && updated == 1 && afterDelete == Rows - Deletions
+                    && errors.isEmpty();
 
     auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
-    std::printf("\n%-34s %10s %10s %8s %8s\n", "", "qorvi", "sqlite3", "ratio", "goal");
-    std::printf("%-34s %9.3fs %9.3fs %8.2f %8s\n", "retrieve 1,000,000 rows", retrieve, cliSelect,
-                ratio(retrieve, cliSelect), "<= 1.5");
-    std::printf("%-34s %9.3fs %9.3fs %8.2f %8s\n", "export (.mode tabs)", exportTime, cliExport,
-                ratio(exportTime, cliExport), "<= 1.5");
-    std::printf("%-34s %9.3fs %9.3fs %8.2f %8s\n", "import (.import)", importTime, cliImport,
-                ratio(importTime, cliImport), "<= 2");
-    std::printf("%-34s %9.3fs %10s %8s %8s\n", "sort on CZ_JG", sort, "", "", "<= 1 s");
-    std::printf("%-34s %9.1fB %10s %8s %8s\n", "peak memory per row (retrieve)", (peak - rssBefore) * 1024.0 / Rows,
+    auto line = [&](const char *what, double ours, double cli, const char *goal) {
+        std::printf("%-44s %9.3fs %9.3fs %8.2f %8s\n", what, ours, cli, ratio(ours, cli), goal);
+    };
+    std::printf("\n%-44s %10s %10s %8s %8s\n", "", "qorvi", "sqlite3", "ratio", "goal");
+    line("default query, 1,000,000 entries", retrieve, cliSelect, "<= 1.5");
+    line("back-up (.mode tabs)", exportTime, cliExport, "<= 1.5");
+    line("restore into the empty log (.import)", restoreEmpty, cliImport, "<= 2");
+    line("restore into the full log (.import empty)", restoreFull, cliImport, "<= 2");
+    line("save 100,000 deletions (100,000 DELETEs)", saveDeletes, cliDelete, "<= 1.5");
+    std::printf("%-44s %8.1fms %10s %8s %8s\n", "select all (selectRow(0, true))", selectAllTime * 1000, "", "",
+                "<= 100");
+    std::printf("%-44s %8.1fms %10s %8s %8s\n", "Shift+click range over the list", rangeTime * 1000, "", "",
+                "<= 100");
+    std::printf("%-44s %8.1fms\n", "delete 100,000 selected rows", deleteRows * 1000);
+    std::printf("%-44s %9.3fs %10s %8s %8s\n", "sort on CZ_JG", sort, "", "", "<= 1 s");
+    std::printf("%-44s %9.1fB %10s %8s %8s\n", "peak memory per entry (query)", (peak - rssBefore) * 1024.0 / Rows,
                 "", "", "<= 250");
-    std::printf("%-34s %9.1fB\n", "resident per row after retrieve", (rssAfter - rssBefore) * 1024.0 / Rows);
-    std::printf("%-34s %9.1fB\n", "row storage per row", double(dw.storageBytes()) / Rows);
-    std::printf("%-34s %10s\n", "import equals what was exported", same ? "yes" : "NO");
-    return same ? 0 : 1;
+    std::printf("%-44s %9.1fB\n", "resident per entry after the query", (rssAfter - rssBefore) * 1024.0 / Rows);
+    std::printf("%-44s %9.1fB\n", "row storage per entry", double(dw.storageBytes()) / Rows);
+    std::printf("%-44s %10s\n", "restored table lists what was backed up", same ? "yes" : "NO");
+    if (!ok)
+        std::fprintf(stderr,
+                     "check failed: selected %d, restored %ld/%lld full, %ld/%lld empty, moved %ld, update %d, "
+                     "left %lld, errors: %s\n",
+                     allSelected, restoredFull, afterFull, restoredEmpty, afterEmpty, moved, updated, afterDelete,
+                     qPrintable(errors.join(u'\n')));
+    return ok ? 0 : 1;
 }

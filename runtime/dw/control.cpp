@@ -2,6 +2,7 @@
 
 #include "sqlitereader.h"
 #include "statementtext.h"
+#include "updaterunner.h"
 #include "valuetext.h"
 
 #include "runtime/sql/dialect.h"
@@ -22,21 +23,12 @@
 #include <QStringDecoder>
 #include <algorithm>
 #include <climits>
+#include <map>
+#include <tuple>
 
 namespace rt::dw {
 
 namespace {
-
-// A value as it is bound: date-times as the canonical text both back-ends store.
-QVariant toBound(const QVariant &v)
-{
-    if (v.typeId() == QMetaType::QDateTime) {
-        if (v.isNull())
-            return QVariant(QMetaType(QMetaType::QString));
-        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
-    }
-    return v;
-}
 
 bool isIdentifier(const QString &name)
 {
@@ -261,6 +253,33 @@ int Control::deleteRow(long row)
     return 1;
 }
 
+long Control::deleteSelectedRows()
+{
+    acceptText();
+    // Kept rows slide down over the removed ones; removed ones go on the delete buffer last row first.
+    std::vector<quint32> removed;
+    auto kept = m_primary.begin();
+    for (auto it = m_primary.begin(); it != m_primary.end(); ++it) {
+        if (m_store.flags(*it) & RowStore::Selected) {
+            if (!(m_store.flags(*it) & RowStore::New))
+                removed.push_back(*it);
+        } else {
+            *kept++ = *it;
+        }
+    }
+    const long moved = long(m_primary.end() - kept);
+    if (!moved)
+        return 0;
+    m_primary.erase(kept, m_primary.end());
+    m_deleted.insert(m_deleted.end(), removed.rbegin(), removed.rend());
+    if (m_currentRow > rowCount())
+        m_currentRow = rowCount();
+    refreshEditors();
+    updateScrollBars();
+    viewport()->update();
+    return moved;
+}
+
 long Control::modifiedCount() const
 {
     long n = 0;
@@ -473,76 +492,126 @@ int Control::update(bool accept, bool resetFlags)
         return -1;
     }
 
-    struct Statement
+    // One statement text per kind of change (and per pattern of null keys or changed columns); rows only bind.
+    enum Kind { Delete, Insert, Modify };
+    struct Plan
     {
         QString sql;
-        QVariantList values;
+        std::vector<UpdateParam> params;
+        int prepared = -1;
+    };
+    struct Step
+    {
+        int plan;
+        quint32 rec;
         Buffer buffer;
         long row;
         bool mustTouch;
     };
-    std::vector<Statement> statements;
-    auto whereKeys = [&](quint32 rec, QString &sql, QVariantList &values) {
-        sql += QLatin1String(" WHERE ");
+    std::vector<Plan> plans;
+    std::map<std::tuple<int, quint64, quint64>, int> planOf;
+    std::vector<Step> steps;
+    auto keyIsNull = [&](quint32 rec, int col) {
+        return m_store.hasOriginal(rec, col) ? m_store.original(rec, col).isNull() : m_store.isNull(rec, col);
+    };
+    auto nullKeys = [&](quint32 rec) {
+        quint64 nulls = 0;
+        for (size_t i = 0; i < keyCols.size(); ++i)
+            if (keyIsNull(rec, keyCols[i]))
+                nulls |= quint64(1) << i;
+        return nulls;
+    };
+    auto whereKeys = [&](quint64 nulls, Plan &p) {
+        p.sql += QLatin1String(" WHERE ");
         for (size_t i = 0; i < keyCols.size(); ++i) {
             if (i)
-                sql += QLatin1String(" AND ");
-            const QVariant v = m_store.original(rec, keyCols[i]);
-            sql += m_def.columns[keyCols[i]].dbName;
-            if (v.isNull()) {
-                sql += QLatin1String(" IS NULL");
+                p.sql += QLatin1String(" AND ");
+            p.sql += m_def.columns[keyCols[i]].dbName;
+            if ((nulls >> i) & 1) {
+                p.sql += QLatin1String(" IS NULL");
             } else {
-                sql += QLatin1String(" = ?");
-                values << toBound(v);
+                p.sql += QLatin1String(" = ?");
+                p.params.push_back({keyCols[i], true});
             }
         }
     };
+    auto planFor = [&](Kind kind, quint64 columns, quint64 nulls) {
+        const auto key = std::make_tuple(int(kind), columns, nulls);
+        auto it = planOf.find(key);
+        if (it != planOf.end())
+            return it->second;
+        Plan p;
+        switch (kind) {
+        case Delete:
+            p.sql = QStringLiteral("DELETE FROM ") + up.table;
+            whereKeys(nulls, p);
+            break;
+        case Insert: {
+            p.sql = QStringLiteral("INSERT INTO ") + up.table + QLatin1String(" (");
+            QString marks;
+            for (size_t k = 0; k < updCols.size(); ++k) {
+                if (k) {
+                    p.sql += QLatin1String(", ");
+                    marks += QLatin1String(", ");
+                }
+                p.sql += m_def.columns[updCols[k]].dbName;
+                marks += u'?';
+                p.params.push_back({updCols[k], false});
+            }
+            p.sql += QLatin1String(") VALUES (") + marks + u')';
+            if (m_skipExistingKeys) {
+                QStringList keyNames;
+                for (int c : keyCols)
+                    keyNames << m_def.columns[c].dbName;
+                p.sql += m_trans->dialect().skipExistingKeys(keyNames);
+            }
+            break;
+        }
+        case Modify: {
+            p.sql = QStringLiteral("UPDATE ") + up.table + QLatin1String(" SET ");
+            int n = 0;
+            for (int c : updCols) {
+                if (!((columns >> c) & 1))
+                    continue;
+                if (n++)
+                    p.sql += QLatin1String(", ");
+                p.sql += m_def.columns[c].dbName + QLatin1String(" = ?");
+                p.params.push_back({c, false});
+            }
+            whereKeys(nulls, p);
+            break;
+        }
+        }
+        plans.push_back(std::move(p));
+        planOf.emplace(key, int(plans.size() - 1));
+        return int(plans.size() - 1);
+    };
+    quint64 allUpdatable = 0;
+    for (int c : updCols)
+        allUpdatable |= quint64(1) << c;
+
+    // A DELETE that touches no row is done: the row is already gone, as the user asked.
     for (size_t i = 0; i < m_deleted.size(); ++i) {
         const quint32 rec = m_deleted[i];
         if (m_store.flags(rec) & RowStore::New)
             continue;
-        Statement s{QStringLiteral("DELETE FROM ") + up.table, {}, Buffer::Delete, long(i + 1), true};
-        whereKeys(rec, s.sql, s.values);
-        statements.push_back(std::move(s));
+        steps.push_back({planFor(Delete, 0, nullKeys(rec)), rec, Buffer::Delete, long(i + 1), false});
     }
     for (size_t i = 0; i < m_primary.size(); ++i) {
         const quint32 rec = m_primary[i];
         const ItemStatus st = rowStatus(rec);
         if (st == ItemStatus::NewModified) {
-            Statement s{QStringLiteral("INSERT INTO ") + up.table + QLatin1String(" ("), {}, Buffer::Primary,
-                        long(i + 1), false};
-            QString marks;
-            for (size_t k = 0; k < updCols.size(); ++k) {
-                if (k) {
-                    s.sql += QLatin1String(", ");
-                    marks += QLatin1String(", ");
-                }
-                s.sql += m_def.columns[updCols[k]].dbName;
-                marks += u'?';
-                s.values << toBound(m_store.value(rec, updCols[k]));
-            }
-            s.sql += QLatin1String(") VALUES (") + marks + u')';
-            statements.push_back(std::move(s));
+            // A key passed over as stored already touches no row, and that is no failure.
+            steps.push_back({planFor(Insert, 0, 0), rec, Buffer::Primary, long(i + 1), false});
         } else if (st == ItemStatus::DataModified) {
             const quint64 mask = m_store.itemMask(rec);
-            Statement s{QStringLiteral("UPDATE ") + up.table + QLatin1String(" SET "), {}, Buffer::Primary,
-                        long(i + 1), true};
-            int n = 0;
-            for (int c : updCols) {
-                if (mask && !((mask >> c) & 1))
-                    continue;
-                if (n++)
-                    s.sql += QLatin1String(", ");
-                s.sql += m_def.columns[c].dbName + QLatin1String(" = ?");
-                s.values << toBound(m_store.value(rec, c));
-            }
-            if (!n)
+            const quint64 columns = mask ? (mask & allUpdatable) : allUpdatable;
+            if (!columns)
                 continue;
-            whereKeys(rec, s.sql, s.values);
-            statements.push_back(std::move(s));
+            steps.push_back({planFor(Modify, columns, nullKeys(rec)), rec, Buffer::Primary, long(i + 1), true});
         }
     }
-    if (statements.empty()) {
+    if (steps.empty()) {
         if (resetFlags)
             resetUpdate();
         return 1;
@@ -555,29 +624,19 @@ int Control::update(bool accept, bool resetFlags)
         raiseDbError(QString(), Buffer::Primary, 0);
         return -1;
     }
-    // Statements of one text share one prepared query: a save of many deletions prepares once.
-    QHash<QString, QSqlQuery> prepared;
-    const QSqlDatabase db = m_trans->database();
-    for (const Statement &s : statements) {
-        auto it = prepared.find(s.sql);
-        bool failed = false;
-        if (it == prepared.end()) {
-            QSqlQuery q(db);
-            failed = !q.prepare(s.sql);
-            it = prepared.insert(s.sql, q);
-        }
-        QSqlQuery &q = it.value();
-        if (!failed) {
-            for (int i = 0; i < s.values.size(); ++i)
-                q.bindValue(i, m_trans->dialect().toDb(s.values[i]));
-            failed = !q.exec();
-        }
+    // Each text is prepared once, on its first row: a save of many deletions prepares one statement.
+    std::unique_ptr<UpdateRunner> runner = UpdateRunner::make(m_trans->database(), m_trans->dialect(), m_store);
+    for (const Step &s : steps) {
+        Plan &plan = plans[size_t(s.plan)];
+        if (plan.prepared < 0)
+            plan.prepared = runner->prepare(plan.sql, plan.params);
+        long affected = 0;
+        bool failed = plan.prepared < 0 || !runner->run(plan.prepared, s.rec, &affected);
         if (failed) {
-            const QSqlError e = q.lastError();
             m_trans->SQLCode = -1;
-            m_trans->SQLDBCode = e.nativeErrorCode().toLong() ? e.nativeErrorCode().toLong() : -1;
-            m_trans->SQLErrText = e.databaseText().isEmpty() ? e.text() : e.databaseText();
-        } else if (s.mustTouch && q.numRowsAffected() == 0) {
+            m_trans->SQLDBCode = runner->errorCode();
+            m_trans->SQLErrText = runner->errorText();
+        } else if (s.mustTouch && affected == 0) {
             // The row is no longer as it was retrieved: writing nothing would report a lost change as saved.
             failed = true;
             m_trans->SQLCode = -1;
@@ -587,7 +646,7 @@ int Control::update(bool accept, bool resetFlags)
         if (failed) {
             const long code = m_trans->SQLDBCode;
             const QString text = m_trans->SQLErrText;
-            prepared.clear();
+            runner->close();
             if (nested) {
                 m_trans->exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepoint);
                 m_trans->exec(QStringLiteral("RELEASE SAVEPOINT ") + savepoint);
@@ -597,11 +656,11 @@ int Control::update(bool accept, bool resetFlags)
             m_trans->SQLCode = -1;
             m_trans->SQLDBCode = code;
             m_trans->SQLErrText = text;
-            raiseDbError(s.sql, s.buffer, s.row);
+            raiseDbError(plan.sql, s.buffer, s.row);
             return -1;
         }
     }
-    prepared.clear();
+    runner->close();
     const int done = nested ? m_trans->exec(QStringLiteral("RELEASE SAVEPOINT ") + savepoint) : m_trans->commit();
     if (done != 0) {
         const long code = m_trans->SQLDBCode;
@@ -635,6 +694,22 @@ int Control::selectRow(long row, bool select)
         std::for_each(m_primary.begin(), m_primary.end(), apply);
     else
         apply(m_primary[row - 1]);
+    viewport()->update();
+    return 1;
+}
+
+int Control::selectRows(long first, long last, bool select)
+{
+    if (first > last)
+        std::swap(first, last);
+    if (first < 1 || last > rowCount())
+        return -1;
+    const quint8 bit = RowStore::Selected;
+    for (long r = first; r <= last; ++r) {
+        const quint32 rec = m_primary[size_t(r - 1)];
+        const quint8 f = m_store.flags(rec);
+        m_store.setFlags(rec, select ? quint8(f | bit) : quint8(f & ~bit));
+    }
     viewport()->update();
     return 1;
 }

@@ -71,6 +71,10 @@ public:
     int reset();
     long insertRow(long before);                 // 0 = at the end; returns the new row or -1
     int deleteRow(long row);                     // 0 = the current row; the row moves to the delete buffer
+    // Every selected row to the delete buffer in one pass, as a loop from the last row to the first calling
+    // deleteRow() on each selected row would, but linear: a list deleting many rows calls this instead of that
+    // loop. The current row keeps its number (the last row when fewer are left). Returns the rows moved.
+    long deleteSelectedRows();
     long rowCount() const { return long(m_primary.size()); }
     long deletedCount() const { return long(m_deleted.size()); }
     long modifiedCount() const;
@@ -93,12 +97,18 @@ public:
     int acceptText();
     // One database transaction: 1 on success, -1 on failure (dberror raised, buffers untouched).
     int update(bool accept = true, bool resetFlags = true);
+    // On: update()'s inserts pass over, without a message and inside its transaction, every row whose update key
+    // is stored already (the key must be the table's primary or a unique key); any other refusal still fails the
+    // whole update. Restoring a back-up into a log that holds part of it needs this.
+    void setSkipExistingKeys(bool on) { m_skipExistingKeys = on; }
+    bool skipExistingKeys() const { return m_skipExistingKeys; }
 
     // The text the display shows for an item: code table, format, computed fields.
     QString displayText(long row, const QString &objectOrColumn) const;
 
     // Selection and position.
     int selectRow(long row, bool select);        // row 0: every row
+    int selectRows(long first, long last, bool select);   // both ends included, in either order; -1 outside the rows
     bool isSelected(long row) const;
     long getSelectedRow(long after) const;       // the first selected row after `after`; 0 when none
     long getRow() const { return m_currentRow; }
@@ -214,6 +224,7 @@ private:
     std::vector<SortKey> m_sortKeys;
     QString m_printer;            // the layout's chosen printer; "" = the default
     bool m_readOnly = false;
+    bool m_skipExistingKeys = false;
     bool m_redraw = true;
     std::vector<std::unique_ptr<Editor>> m_editors;
     bool m_committing = false;

@@ -514,6 +514,16 @@ bool Control::eventFilter(QObject *watched, QEvent *event)
         if (onKey && onKey(static_cast<QKeyEvent *>(event)))
             return true;
         break;
+    case QEvent::MouseMove:
+        // A move over a field is a move over the form: the field's object is under the pointer.
+        if (onMouseMove) {
+            auto *me = static_cast<QMouseEvent *>(event);
+            const QPoint pos = static_cast<QWidget *>(watched)->mapTo(viewport(), me->position().toPoint());
+            long row = 0;
+            const QString name = objectAt(pos, &row);
+            onMouseMove(me, row, name);
+        }
+        break;
     case QEvent::FocusIn:
         m_currentColumn = editor->column;
         maskPassword(*editor, false);
@@ -645,6 +655,7 @@ void Control::rebuildEditors()
             });
         }
         e->widget->setProperty("qorvi_dw_editor", true);
+        e->widget->setMouseTracking(true);
         e->widget->setFont(objectFont(o));
         e->widget->setToolTip(QString());
         e->widget->installEventFilter(this);

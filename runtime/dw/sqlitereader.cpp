@@ -147,6 +147,11 @@ bool SqliteReader::applies(const QSqlDatabase &db)
     return handleOf(db) != nullptr;
 }
 
+sqlite3 *SqliteReader::handle(const QSqlDatabase &db)
+{
+    return handleOf(db);
+}
+
 bool SqliteReader::read(const QSqlDatabase &db, const QString &sql, const QVariantList &bound, RowStore &store,
                         std::vector<quint32> &records, QString *errorText, long *errorCode)
 {

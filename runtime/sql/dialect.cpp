@@ -91,6 +91,18 @@ QString Dialect::escapeLike(const QString &text)
     return out;
 }
 
+QString Dialect::likeWildcards(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\\'))
+            out += QLatin1Char('\\');
+        out += c;
+    }
+    return out;
+}
+
 QString Dialect::likeCondition(const QString &column)
 {
     Q_ASSERT(isIdentifier(column));

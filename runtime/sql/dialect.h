@@ -53,9 +53,16 @@ public:
     // table and column are identifiers of the schema, never user text. Returns the statement's status.
     virtual int syncIdentity(Transaction &trans, const QString &table, const QString &column) const = 0;
 
+    // Ends an INSERT so that a row whose key (the columns named, a primary key or unique key of the table) is
+    // stored already is passed over without an error; any other refusal still fails the statement.
+    virtual QString skipExistingKeys(const QStringList &keyColumns) const = 0;
+
     // LIKE compares case-sensitively on every back-end. A pattern that must match a text literally uses
     // escapeLike() and likeCondition(), whose escape character is the backslash.
     static QString escapeLike(const QString &text);
+    // A pattern a user typed: % and _ keep their meaning, the escape character stands for itself, so the
+    // pattern lists the same rows on every back-end.
+    static QString likeWildcards(const QString &text);
     static QString likeCondition(const QString &column);
 
 protected:

@@ -113,4 +113,10 @@ int PostgresDialect::syncIdentity(Transaction &trans, const QString &table, cons
     return trans.selectInto(sql, {table.toLower(), column.toLower()}, {&next});
 }
 
+// A conflict on the key does nothing and raises no error, so the transaction is not aborted.
+QString PostgresDialect::skipExistingKeys(const QStringList &keyColumns) const
+{
+    return QStringLiteral(" ON CONFLICT (") + keyColumns.join(QStringLiteral(", ")) + QStringLiteral(") DO NOTHING");
+}
+
 } // namespace rt

@@ -17,6 +17,7 @@ public:
     QString dateTimeType() const override;
     QString identityColumn(const QString &column) const override;
     int syncIdentity(Transaction &trans, const QString &table, const QString &column) const override;
+    QString skipExistingKeys(const QStringList &keyColumns) const override;
 };
 
 } // namespace rt

@@ -70,4 +70,10 @@ int SqliteDialect::syncIdentity(Transaction &, const QString &, const QString &)
     return 0;
 }
 
+// An upsert that does nothing (SQLite 3.24 on): the conflict costs no error, so the transaction goes on.
+QString SqliteDialect::skipExistingKeys(const QStringList &keyColumns) const
+{
+    return QStringLiteral(" ON CONFLICT (") + keyColumns.join(QStringLiteral(", ")) + QStringLiteral(") DO NOTHING");
+}
+
 } // namespace rt

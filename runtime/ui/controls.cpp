@@ -14,6 +14,7 @@
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QValidator>
 
 #include <algorithm>
@@ -425,6 +426,29 @@ StaticText::StaticText(QWidget *parent)
     : QLabel(parent)
 {
     setFocusPolicy(Qt::NoFocus);
+}
+
+void StaticText::setVertical(bool on)
+{
+    m_vertical = on;
+    update();
+}
+
+void StaticText::paintEvent(QPaintEvent *e)
+{
+    if (!m_vertical) {
+        QLabel::paintEvent(e);
+        return;
+    }
+    QPainter p(this);
+    p.setPen(palette().color(foregroundRole()));
+    const QFontMetrics fm(font());
+    const int step = std::max(fm.horizontalAdvance(QChar(0x4E2D)), fm.height() * 3 / 4);
+    int y = 0;
+    for (const QChar c : text()) {
+        p.drawText(QRect(0, y, width(), step), Qt::AlignHCenter | Qt::AlignVCenter, QString(c));
+        y += step;
+    }
 }
 
 void StaticText::mouseReleaseEvent(QMouseEvent *e)

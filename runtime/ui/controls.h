@@ -131,10 +131,17 @@ class StaticText : public QLabel
     Q_OBJECT
 public:
     explicit StaticText(QWidget *parent = nullptr);
+    // A text one character wide reads from top to bottom, one character a line. The lines step by the
+    // character's width, as the system's 宋体 lines do: a CJK face's taller line would cut the caption short.
+    void setVertical(bool on);
+    bool isVertical() const { return m_vertical; }
 Q_SIGNALS:
     void clicked();
 protected:
     void mouseReleaseEvent(QMouseEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
+private:
+    bool m_vertical = false;
 };
 
 // Picture from a system path text (".\image\welcome.jpg"; jpg, gif, bmp, png), scaled to the control

@@ -9,8 +9,9 @@
 
 namespace kit {
 
-DwKeys::DwKeys(rt::dw::Control *dw)
+DwKeys::DwKeys(rt::dw::Control *dw, std::function<long()> ue_enterkey)
     : Behaviour(dw)
+    , m_enterKey(std::move(ue_enterkey))
 {
     setOwnsKeys(dw);
     // The keys go to the field editor that has the focus inside the data window: watch them on their way there.
@@ -48,6 +49,8 @@ bool DwKeys::eventFilter(QObject *watched, QEvent *event)
     if (!widget || !dw || widget != QApplication::focusWidget() || !(widget == dw || dw->isAncestorOf(widget)))
         return false;
     const int key = rt::virtualKey(static_cast<QKeyEvent *>(event));
+    if (key == rt::vk::Enter && m_enterKey)
+        return m_enterKey() == 1;
     if (!serves(key))
         return false;
     ue_keydown(key);

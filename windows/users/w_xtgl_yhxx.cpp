@@ -13,8 +13,12 @@
 #include "shared/objects/uo_tooltip.h"
 #include "shell/globals/globals.h"
 #include "windows/kit/closebutton.h"
+#include "windows/kit/dberrorsuppression.h"
+#include "windows/kit/dwkeys.h"
 #include "windows/kit/exitconfirmation.h"
+#include "windows/kit/headersort.h"
 #include "windows/kit/keynavigation.h"
+#include "windows/kit/listselection.h"
 #include "windows/kit/tooltiprelay.h"
 #include "windows/users/w_public_show.h"
 
@@ -25,8 +29,8 @@
 
 namespace {
 
-const QString kSelectAll = QStringLiteral("全选[&A]");
-const QString kCancel = QStringLiteral("取消[&C]");
+const QString kSelectAll = kit::ListSelection::selectAllCaption();
+const QString kCancel = kit::ListSelection::cancelCaption();
 
 QString withoutSpaces(const QString &text)
 {
@@ -101,10 +105,30 @@ void w_xtgl_yhxx::create()
 
     rb_all->setChecked(true);
     dw_show->setDataObject(QStringLiteral("d_xtgl_yhxx_show"));
-    dw_show->onConstructor = [this] { dw_show_constructor(); };
-    dw_show->raiseConstructor();
-    dw_show->onClicked = [this](long row, const QString &dwo) { return dw_show_clicked(row, dwo); };
-    dw_show->onDoubleClicked = [this](long row, const QString &dwo) { return dw_show_doubleclicked(row, dwo); };
+    // Attaching the header sort runs the list constructor.
+    kit::attach<kit::HeaderSort>(dw_show, &is_clickedtitle, &ii_sorttype);
+    kit::attach<kit::DbErrorSuppression>(dw_show);
+    kit::attach<kit::DwKeys>(dw_show, [this] { return dw_show_ue_enterkey(); });
+    kit::ListSelection::Differences differences;
+    differences.editMode = [this] { return ib_click; };
+    differences.refuses = [this](long row) {
+        const QString id = dw_show->getItemString(row, QStringLiteral("yh_id"));
+        if (id != gs_yh_id)
+            return false;
+        rt::messageBox(QStringLiteral("错误信息"),
+                       QStringLiteral("用户ＩＤ：") + id + QStringLiteral(" 是当登陆前用户，不能被删除！"),
+                       rt::Icon::StopSign);
+        return true;
+    };
+    differences.showCount = [this](long count) { gb_show->setTitle(QStringLiteral("数量：") + QString::number(count)); };
+    differences.afterDeletion = [this] {
+        dw_show->setColumn(QStringLiteral("yh_id"));
+        dw_show->setFocus();
+    };
+    m_selection = kit::attach<kit::ListSelection>(dw_show, kit::ListSelection::State{&il_currow, &ib_clicked,
+                                                                                     &is_clickedtitle},
+                                                  kit::ListSelection::Buttons{cb_select, cb_del, cb_save},
+                                                  std::move(differences));
     dw_show->onEditChanged = [this](long, const QString &, const QString &) {
         cb_save->setEnabled(true);
         return 0L;
@@ -113,16 +137,8 @@ void w_xtgl_yhxx::create()
         cb_save->setEnabled(true);
         return 0L;
     };
-    // The windows say what went wrong themselves: no box of the data window's own.
-    dw_show->onDbError = [](long, const QString &, const QString &, rt::dw::Buffer, long) { return 1L; };
-    dw_show->onKey = [this](QKeyEvent *event) { return dw_show_ue_keydown(event); };
-    dw_show->onMouseRelease = [this](QMouseEvent *event, long, const QString &) {
-        if (event->button() == Qt::LeftButton)
-            dw_show_ue_lbuttonup();
-    };
 
     kit::attach<kit::KeyNavigation>(this, kit::KeyNavigation::AllArrows);
-    kit::setOwnsKeys(dw_show);
     kit::attach<kit::CloseButton>(cb_exit);
     for (QWidget *w : std::initializer_list<QWidget *>{cb_save, dw_show, cb_exit, rb_all, rb_normal, rb_admin, cb_select,
                                                         cb_add, cb_del, cb_modify, cb_back})
@@ -138,12 +154,6 @@ void w_xtgl_yhxx::create()
     connect(cb_modify, &QPushButton::clicked, this, [this] { cb_modify_clicked(); });
     connect(cb_back, &QPushButton::clicked, this, [this] { cb_back_clicked(); });
     rt::applyTabOrder(this);
-}
-
-void w_xtgl_yhxx::dw_show_constructor()
-{
-    is_clickedtitle = QStringLiteral("");
-    ii_sorttype = 1;
 }
 
 long w_xtgl_yhxx::open()
@@ -369,26 +379,6 @@ long w_xtgl_yhxx::dw_show_ue_enterkey()
     return 1;
 }
 
-bool w_xtgl_yhxx::dw_show_ue_keydown(QKeyEvent *event)
-{
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        dw_show_ue_enterkey();
-        return true;
-    case Qt::Key_Down:
-    case Qt::Key_PageDown:
-        kit::KeyNavigation::tabSequence();
-        return true;
-    case Qt::Key_Up:
-    case Qt::Key_PageUp:
-        kit::KeyNavigation::shiftTabSequence();
-        return true;
-    default:
-        return false;
-    }
-}
-
 void w_xtgl_yhxx::refuse(const QString &text, long row, const QString &column)
 {
     rt::messageBox(QStringLiteral("错误信息"), text, rt::Icon::StopSign);
@@ -555,157 +545,12 @@ long w_xtgl_yhxx::cb_save_clicked()
     return 0;
 }
 
-long w_xtgl_yhxx::dw_show_clicked(long row, const QString &dwo)
-{
-    if (ib_click)
-        return 0;
-    if (row < 1) {
-        // A press on a column's header waits for the sort on release; other presses outside the rows do nothing.
-        if (dwo.endsWith(QLatin1String("_t"))
-            && dw_show->definition().columnIndex(dwo.left(dwo.size() - 2)) >= 0) {
-            is_clickedtitle = dwo;
-            dw_show->modify(is_clickedtitle + QStringLiteral(".Border=5"));
-            return 0;
-        }
-        return 1;
-    }
-    const long n = dw_show->rowCount();
-    if (n < 1)
-        return 0;
-    const Qt::KeyboardModifiers keys = QApplication::keyboardModifiers();
-    if (keys & Qt::ShiftModifier) {
-        dw_show->selectRow(0, false);
-        if (il_currow == 0) {
-            dw_show->selectRow(row, true);
-        } else {
-            const long from = std::min(il_currow, row), to = std::max(il_currow, row);
-            for (long r = from; r <= to; ++r)
-                dw_show->selectRow(r, true);
-        }
-        if (!ib_clicked)
-            il_currow = row;
-        ib_clicked = true;
-    } else if (keys & Qt::ControlModifier) {
-        dw_show->selectRow(row, !dw_show->isSelected(row));
-        if (!ib_clicked)
-            il_currow = row;
-        ib_clicked = true;
-    } else {
-        dw_show->selectRow(0, false);
-        il_currow = 0;
-        ib_clicked = false;
-        dw_show->selectRow(row, true);
-    }
-    for (long r = 1; r <= n; ++r) {
-        if (dw_show->isSelected(r)) {
-            cb_select->setText(kCancel);
-            return 1;
-        }
-    }
-    cb_select->setText(kSelectAll);
-    return 1;
-}
-
-long w_xtgl_yhxx::dw_show_doubleclicked(long row, const QString &)
-{
-    if (ib_click)
-        return 0;
-    if (row < 1)
-        return 0;
-    dw_show->selectRow(0, false);
-    dw_show->selectRow(row, true);
-    cb_select->setText(kCancel);
-    cb_del_clicked();
-    return 0;
-}
-
-long w_xtgl_yhxx::dw_show_ue_lbuttonup()
-{
-    if (is_clickedtitle.isEmpty())
-        return 0;
-    w_public_show::showPopup();
-    const QString column = is_clickedtitle.left(is_clickedtitle.size() - 2);
-    dw_show->setSort(column + (ii_sorttype == 1 ? QStringLiteral(" A") : QStringLiteral(" D")));
-    if (++ii_sorttype > 2)
-        ii_sorttype = 1;
-    dw_show->sort();
-    dw_show->modify(is_clickedtitle + QStringLiteral(".Border=6"));
-    is_clickedtitle = QStringLiteral("");
-    w_public_show::hidePopup();
-    return 0;
-}
-
 long w_xtgl_yhxx::cb_select_clicked()
 {
-    const long n = dw_show->rowCount();
-    if (n < 1)
-        return 0;
-    if (cb_select->text() == kSelectAll) {
-        dw_show->selectRow(0, true);
-        cb_select->setText(kCancel);
-        il_currow = n;
-        ib_clicked = true;
-    } else {
-        dw_show->selectRow(0, false);
-        cb_select->setText(kSelectAll);
-        il_currow = 0;
-        ib_clicked = false;
-    }
-    return 0;
+    return m_selection->cb_select_clicked();
 }
 
 long w_xtgl_yhxx::cb_del_clicked()
 {
-    const long current = dw_show->getRow();
-    if (current < 1)
-        return 0;
-    long count = dw_show->rowCount();
-    if (count < 1)
-        return 0;
-    long selected = 0;
-    for (long r = 1; r <= count; ++r)
-        if (dw_show->isSelected(r))
-            ++selected;
-    if (selected == 0) {
-        dw_show->selectRow(current, true);
-        selected = 1;
-        if (cb_select->text() == kSelectAll)
-            cb_select->setText(kCancel);
-    }
-    const QString question = selected == 1 ? QStringLiteral("是否删除当前记录？") : QStringLiteral("是否删除所选记录？");
-    if (rt::messageBox(QStringLiteral("提示信息"), question, rt::Icon::Information, rt::Buttons::YesNo, 2) != 1) {
-        dw_show->selectRow(0, false);
-        cb_select->setText(kSelectAll);
-        il_currow = 0;
-        ib_clicked = false;
-        return 0;
-    }
-    for (long r = 1; r <= count; ++r) {
-        if (dw_show->isSelected(r)) {
-            const QString id = dw_show->getItemString(r, QStringLiteral("yh_id"));
-            if (id == gs_yh_id) {
-                rt::messageBox(QStringLiteral("错误信息"),
-                               QStringLiteral("用户ＩＤ：") + id + QStringLiteral(" 是当登陆前用户，不能被删除！"),
-                               rt::Icon::StopSign);
-                return 0;
-            }
-        }
-    }
-    for (long r = count; r >= 1; --r)
-        if (dw_show->isSelected(r))
-            dw_show->deleteRow(r);
-    count = dw_show->rowCount();
-    gb_show->setTitle(QStringLiteral("数量：") + QString::number(count));
-    if (cb_select->text() == kCancel)
-        cb_select->setText(kSelectAll);
-    dw_show->setColumn(QStringLiteral("yh_id"));
-    dw_show->setFocus();
-    if (count == 0) {
-        cb_select->setEnabled(false);
-        cb_del->setEnabled(false);
-    }
-    cb_save->setEnabled(true);
-    il_currow = 0;
-    ib_clicked = false;
-    return 0;
+    return m_selection->cb_del_clicked();
 }

@@ -4,8 +4,11 @@
 
 #include <memory>
 
-class QKeyEvent;
 class uo_tooltip;
+
+namespace kit {
+class ListSelection;
+}
 
 namespace rt {
 class CommandButton;
@@ -54,7 +57,7 @@ public:
     long il_currow = 0;
     bool ib_clicked = false;
     QString is_clickedtitle = QStringLiteral("");
-    int ii_sorttype = 0;
+    qint16 ii_sorttype = 0;
     bool ib_modify = false;
 
     // Window functions.
@@ -69,14 +72,10 @@ public:
     long cb_del_clicked();
     long cb_select_clicked();
     void cb_back_clicked();
-    long dw_show_clicked(long row, const QString &dwo);
-    long dw_show_doubleclicked(long row, const QString &dwo);
     long dw_show_ue_enterkey();
-    long dw_show_ue_lbuttonup();
-    bool dw_show_ue_keydown(QKeyEvent *event);
 
 private:
-    void dw_show_constructor();
+    kit::ListSelection *m_selection = nullptr;
     void giveDataObject(const QString &name);
     void refuse(const QString &text, long row, const QString &column);
     bool ib_kl_stored = false;   // the form's password field holds the stored value: deciphering it failed

@@ -122,6 +122,8 @@ private Q_SLOTS:
     void otherKeysAreLeftToTheDataWindow_data();
     void otherKeysAreLeftToTheDataWindow();
     void listRowStaysWhereItIs();
+    void enterGoesToTheWindowsHandler_data();
+    void enterGoesToTheWindowsHandler();
 
 private:
     void focusField(const QString &column);
@@ -268,6 +270,45 @@ void TestDwKeys::listRowStaysWhereItIs()
     QTest::keyClick(focus, Qt::Key_Down);
     QCOMPARE(m_calls, tabSequence);
     QCOMPARE(list->getRow(), 2L); // the key acted as Tab, not as a move to the next row
+    settle();
+}
+
+void TestDwKeys::enterGoesToTheWindowsHandler_data()
+{
+    QTest::addColumn<long>("result");
+    QTest::addColumn<bool>("handled");
+    QTest::newRow("1: handled") << 1L << true;
+    QTest::newRow("0: the data window goes on") << 0L << false;
+}
+
+void TestDwKeys::enterGoesToTheWindowsHandler()
+{
+    QFETCH(long, result);
+    QFETCH(bool, handled);
+    // A second form whose window takes Enter itself; arrows still act as before.
+    auto *form = new Control(m_window->canvas());
+    form->setGeometry(0, 360, 400, 150);
+    form->setDefinition(queryForm());
+    form->insertRow(0);
+    form->show();
+    int calls = 0, reached = 0;
+    kit::attach<kit::DwKeys>(form, [&] {
+        ++calls;
+        return result;
+    });
+    form->onKey = [&](QKeyEvent *e) {
+        reached += e->key() == Qt::Key_Return;
+        return false;
+    };
+    form->setFocus();
+    settle();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(calls, 1);
+    QCOMPARE(reached > 0, !handled);
+    QVERIFY(m_calls.isEmpty());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCOMPARE(m_calls, tabSequence);
+    QCOMPARE(calls, 1);
     settle();
 }
 

@@ -758,11 +758,15 @@ private Q_SLOTS:
         QCOMPARE(w->ii_sorttype, 1);
         // The serial numbers follow the order shown.
         QCOMPARE(w->dw_show->displayText(1, QStringLiteral("compute_serial")), QStringLiteral("1"));
-        // A press on 序号 sorts nothing.
+        // A press on 序号 shows it pressed and orders nothing, yet the direction turns all the same.
+        const QStringList before = listedIds();
         const QPoint serial = w->dw_show->objectRect(QStringLiteral("t_serial"), 0).center();
-        QTest::mouseClick(w->dw_show->viewport(), Qt::LeftButton, Qt::NoModifier, serial);
-        QCOMPARE(listedIds(), ascending.isEmpty() ? ascending : listedIds());
-        QCOMPARE(w->ii_sorttype, 1);
+        QTest::mousePress(w->dw_show->viewport(), Qt::LeftButton, Qt::NoModifier, serial);
+        QCOMPARE(w->dw_show->describe(QStringLiteral("t_serial.Border")), QStringLiteral("5"));
+        QTest::mouseRelease(w->dw_show->viewport(), Qt::LeftButton, Qt::NoModifier, serial);
+        QCOMPARE(w->dw_show->describe(QStringLiteral("t_serial.Border")), QStringLiteral("6"));
+        QCOMPARE(listedIds(), before);
+        QCOMPARE(w->ii_sorttype, 2);
     }
 
     void keyboardOnlyAdd()

@@ -1,0 +1,7 @@
+#pragma once
+
+#include "runtime/dw/definition.h"
+
+// The log list: the entries of QTXTRZGL in a time range, of the users whose id matches a LIKE pattern, of one
+// user type ("0" every type) and one operation type ("00" every type), newest first.
+rt::dw::Definition d_xtgl_rzgl();
