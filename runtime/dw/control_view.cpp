@@ -486,6 +486,14 @@ void Control::keyPressEvent(QKeyEvent *event)
     QAbstractScrollArea::keyPressEvent(event);
 }
 
+QList<QWidget *> Control::tabStops() const
+{
+    QList<QWidget *> stops;
+    for (const auto &e : m_editors)
+        stops << e->widget;
+    return stops;
+}
+
 void Control::focusInEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusInEvent(event);

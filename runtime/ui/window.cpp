@@ -1,8 +1,10 @@
 #include "runtime/ui/window.h"
 
+#include "runtime/ui/controls.h"
 #include "runtime/ui/units.h"
 #include "runtime/ui/windowmanager.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -412,6 +414,17 @@ void Window::showEvent(QShowEvent *event)
         r.moveCenter(area.center());
         QMainWindow::move(r.topLeft());
     }
+}
+
+bool Window::focusNextPrevChild(bool next)
+{
+    // Tab follows the tab numbers, not the order in which Qt happens to chain the widgets.
+    if (QWidget *to = nextTabStop(this, QApplication::focusWidget(), next)) {
+        if (to != QApplication::focusWidget())
+            to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    return QMainWindow::focusNextPrevChild(next);
 }
 
 } // namespace rt

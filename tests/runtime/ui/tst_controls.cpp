@@ -44,6 +44,7 @@ private Q_SLOTS:
     void placeFromItsRow();
     void fontOfTheRow();
     void tabOrderByNumbers();
+    void tabNumberZeroIsNoStop();
     void radioButtonsGroupedByBox();
     void limitCountsGbkBytes_data();
     void limitCountsGbkBytes();
@@ -165,6 +166,39 @@ void tst_controls::tabOrderByNumbers()
     QCOMPARE(QApplication::focusWidget(), c);
     Q_UNUSED(skipped);
     Q_UNUSED(hidden);
+}
+
+// A control numbered 0 stays out of Tab even where the window lets it take the focus, as a window that
+// enables its radio buttons again does; a control that cannot take the focus now is passed by.
+void tst_controls::tabNumberZeroIsNoStop()
+{
+    auto *all = make<RadioButton>(m_form, {"rb_all", "全部", "", 0, 100, 300, 80, 0});
+    auto *admin = make<RadioButton>(m_form, {"rb_admin", "管理员", "", 0, 200, 300, 80, 0});
+    auto *add = make<CommandButton>(m_form, {"cb_add", "增加", "", 0, 300, 300, 80, 30});
+    auto *del = make<CommandButton>(m_form, {"cb_del", "删除", "", 0, 400, 300, 80, 40, true, false});
+    auto *save = make<CommandButton>(m_form, {"cb_save", "保存", "", 0, 500, 300, 80, 60});
+    auto *exit = make<CommandButton>(m_form, {"cb_exit", "退出", "", 0, 600, 300, 80, 80});
+    applyTabOrder(m_form);
+    for (QWidget *r : {static_cast<QWidget *>(all), static_cast<QWidget *>(admin)})
+        r->setFocusPolicy(Qt::StrongFocus);
+    save->setFocusPolicy(Qt::NoFocus);   // covered, as a window hides buttons under a cover
+    exit->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), exit);
+    QList<QWidget *> visited;
+    for (int i = 0; i < 4; ++i) {
+        typing::press(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget();
+    }
+    QCOMPARE(visited, (QList<QWidget *>{add, exit, add, exit}));
+    // From a control that has the focus by a click, Tab goes to the first stop and Shift+Tab to the last.
+    all->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), all);
+    typing::press(all, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), add);
+    all->setFocus();
+    typing::press(all, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), exit);
+    Q_UNUSED(del);
 }
 
 void tst_controls::radioButtonsGroupedByBox()
