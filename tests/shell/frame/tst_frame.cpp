@@ -109,6 +109,7 @@ private Q_SLOTS:
     void timerTicksUnderAModalDialog();
     void backgroundStaysBehind();
     void statusBarLayout();
+    void statusBarShowsItsTextsWhole();
 
     void toolbarIndexes();
     void toolbarIndexEdges();
@@ -880,6 +881,34 @@ void tst_frame::statusBarLayout()
     }
     QCOMPARE(control.object("p_2")->x, 978);
     QCOMPARE(control.object("other")->x + control.object("other")->width, 4955);
+}
+
+// Each field holds a nine-point CJK line whole inside its border, within the strip of the bar that shows, and its
+// text keeps clear of its picture.
+void tst_frame::statusBarShowsItsTextsWhole()
+{
+    gs_xhdw_mc = QStringLiteral("甲乙汽车销售公司");
+    gs_yh_mc = QStringLiteral("张三");
+    w_qorvi_main *frame = openFrame();
+    QVERIFY(frame);
+    w_qorvi_back *back = backSheet(frame);
+    rt::dw::Control *bar = back->dw_status_bar;
+    QTRY_VERIFY(bar->isVisible());
+    const QImage image = bar->viewport()->grab().toImage();
+    const int shown = back->canvas()->height() - bar->y();
+    const char *const fields[][2] = { { "department", "p_1" }, { "user", "p_2" }, { "sysdate", "p_3" },
+        { "systime", "p_4" }, { "other", "p_5" } };
+    for (const auto &f : fields) {
+        const rt::dw::Object *o = bar->object(f[0]);
+        QVERIFY(o);
+        const QRect box = bar->objectRect(f[0], 1);
+        QVERIFY2(box.height() - 2 >= QFontMetrics(rt::font(o->fontFace, o->fontPoints)).height(), f[0]);
+        QVERIFY2(box.bottom() < shown, f[0]);
+        const QRect picture = bar->objectRect(f[1], 1);
+        for (int x = picture.right() + 1; x <= picture.right() + 3; ++x)
+            for (int y = box.top() + 1; y < box.bottom(); ++y)
+                QVERIFY2(qGray(image.pixel(x, y)) > 160, qPrintable(QStringLiteral("%1 at %2,%3").arg(f[0]).arg(x).arg(y)));
+    }
 }
 
 void tst_frame::toolbarIndexes()

@@ -112,6 +112,8 @@ void tst_frame_signin::signInToTheFrame()
     QTRY_VERIFY_WITH_TIMEOUT(bar->getItemString(1, "systime") != first, 2500);
     QVERIFY(bar->isVisible());
     QVERIFY(screenshot::shoot(frame, m_shots, "frame.png"));
+    QVERIFY(screenshot::shoot(frame, m_shots, "status-bar.png",
+                              QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size()).adjusted(0, -6, 0, 0)));
 
     // The common-information window, as an administrator sees it.
     rt::menuOf(frame)->findChild<rt::MenuItem *>("m_常用信息管理")->menuAction()->trigger();
