@@ -7,11 +7,13 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QFrame>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace rt {
 
@@ -148,6 +150,29 @@ void Window::setBackgroundColor(const QColor &c)
         w->setPalette(p);
         w->setAutoFillBackground(true);
     }
+}
+
+void Window::setClientEdge(bool on)
+{
+    if (m_clientArea || on == hasClientEdge())
+        return;
+    takeCentralWidget();
+    if (on) {
+        // The controls keep their places from the client area's corner, inside the edge.
+        m_clientEdge = new QFrame(this);
+        m_clientEdge->setObjectName(QStringLiteral("clientedge"));
+        m_clientEdge->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+        auto *layout = new QVBoxLayout(m_clientEdge);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(m_canvas);
+        setCentralWidget(m_clientEdge);
+    } else {
+        m_canvas->setParent(this);
+        setCentralWidget(m_canvas);
+        delete m_clientEdge;
+        m_clientEdge = nullptr;
+    }
+    m_canvas->show();
 }
 
 void Window::applyFlags()

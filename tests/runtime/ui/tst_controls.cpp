@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFrame>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
@@ -46,6 +47,7 @@ private Q_SLOTS:
     void tabOrderByNumbers();
     void tabNumberZeroIsNoStop();
     void radioButtonsGroupedByBox();
+    void clientEdgeAroundTheControls();
     void limitCountsGbkBytes_data();
     void limitCountsGbkBytes();
     void modifiedWhenLeftChanged();
@@ -219,6 +221,28 @@ void tst_controls::radioButtonsGroupedByBox()
     admin->setChecked(true);
     QVERIFY(!all->isChecked());
     QVERIFY(top->isChecked());
+}
+
+// The sunken edge lies inside the window's frame and around its controls, which keep their places from the
+// client area's corner; without it the controls go back to the window's own corner.
+void tst_controls::clientEdgeAroundTheControls()
+{
+    auto *b = make<CommandButton>(m_form, {"cb_ok", "确定", "", 100, 80, 300, 92, 10});
+    const QRect placed = b->geometry();
+    m_form->setClientEdge(true);
+    auto *edge = qobject_cast<QFrame *>(m_form->canvas()->parentWidget());
+    QVERIFY(edge);
+    QCOMPARE(edge->frameShadow(), QFrame::Sunken);
+    QVERIFY(edge->frameWidth() >= 2);
+    QTRY_COMPARE(m_form->canvas()->geometry(), edge->contentsRect());
+    QVERIFY(m_form->canvas()->isVisible());
+    QCOMPARE(b->geometry(), placed);
+    QCOMPARE(b->mapTo(m_form, QPoint(0, 0)), placed.topLeft() + QPoint(edge->frameWidth(), edge->frameWidth()));
+    m_form->setClientEdge(false);
+    QVERIFY(!m_form->hasClientEdge());
+    QCOMPARE(m_form->canvas()->parentWidget(), m_form);
+    QTRY_VERIFY(m_form->canvas()->isVisible());
+    QCOMPARE(b->mapTo(m_form, QPoint(0, 0)), placed.topLeft());
 }
 
 void tst_controls::limitCountsGbkBytes_data()

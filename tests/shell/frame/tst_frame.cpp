@@ -18,6 +18,7 @@
 #include "shell/windows/w_qorvi_back.h"
 #include "shell/windows/w_qorvi_main.h"
 #include "windows/registry.h"
+#include "support/screenshot.h"
 #include "windows/settings/w_qorvi_about.h"
 
 #include <QAction>
@@ -1062,6 +1063,12 @@ void tst_frame::aboutWindow()
     QCOMPARE(about->p_about->pictureName(), gs_sysdir + QStringLiteral("\\Image\\icon.gif"));
     QVERIFY(!about->p_about->pixmap().isNull());
     QCOMPARE(about->st_1->text(), QStringLiteral("甲式凭单"));
+    QVERIFY(about->hasClientEdge());
+    // Every text shows whole in its box.
+    for (QLabel *t : std::initializer_list<QLabel *>{ about->st_1, about->st_2, about->st_3 }) {
+        QVERIFY2(QFontMetrics(t->font()).horizontalAdvance(t->text()) <= t->contentsRect().width(),
+                 qPrintable(t->text()));
+    }
 
     const QSize screen = QGuiApplication::primaryScreen()->size();
     const int w = qint16(rt::units::toUnitsX(screen.width()));
@@ -1071,6 +1078,8 @@ void tst_frame::aboutWindow()
     QCOMPARE(about->xUnits(), rt::units::toUnitsX(rt::units::toPixelsX(at.x())));
     QCOMPARE(about->yUnits(), rt::units::toUnitsY(rt::units::toPixelsY(at.y())));
     QVERIFY(about->updatesEnabled());
+    QVERIFY(QTest::qWaitForWindowExposed(about));
+    QVERIFY(screenshot::shoot(about, screenshot::folder(), "about.png", about->frameGeometry().adjusted(-8, -8, 8, 8)));
 }
 
 void tst_frame::aboutWithoutEnvironment()
