@@ -30,10 +30,22 @@ CKFILE_EXPORT uint32_t CKFILE_CALL crccheck(const char *path)
 {
     if (path == NULL || *path == '\0')
         return 0;
+    // Only a file on disk is summed. A pipe or device is refused by its name, since even asking for its
+    // attributes opens it and takes an instance from the pipe's server.
+    if ((path[0] == '\\' || path[0] == '/') && (path[1] == '\\' || path[1] == '/') && path[2] == '.'
+        && (path[3] == '\\' || path[3] == '/'))
+        return 0;
+    DWORD attributes = GetFileAttributesA(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)))
+        return 0;
     HANDLE file = CreateFileA(
         path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, NULL);
     if (file == INVALID_HANDLE_VALUE)
         return 0;
+    if (GetFileType(file) != FILE_TYPE_DISK) {
+        CloseHandle(file);
+        return 0;
+    }
     LARGE_INTEGER size;
     unsigned char *buffer = NULL;
     uint32_t crc = 0;
@@ -71,7 +83,11 @@ CKFILE_EXPORT uint32_t CKFILE_CALL crccheck(const char *path)
 {
     if (path == NULL || *path == '\0')
         return 0;
-    // O_NONBLOCK keeps a FIFO from stalling the open; such a file is refused below.
+    // The type is checked before the open: opening a FIFO would release a writer waiting on it, whose data
+    // would then be lost. O_NONBLOCK keeps a file put in its place meanwhile from stalling the open.
+    struct stat named;
+    if (stat(path, &named) != 0 || !S_ISREG(named.st_mode))
+        return 0;
     int fd = open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
         return 0;
@@ -79,7 +95,8 @@ CKFILE_EXPORT uint32_t CKFILE_CALL crccheck(const char *path)
     unsigned char *buffer = NULL;
     uint32_t crc = 0;
     int whole = 0;
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (buffer = (unsigned char *)malloc(CHUNK_BYTES)) != NULL) {
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == named.st_dev && st.st_ino == named.st_ino
+        && (buffer = (unsigned char *)malloc(CHUNK_BYTES)) != NULL) {
         posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
         // The size at the open is what is summed: bytes a writer appends meanwhile are not read, and a file
         // that shrinks under the read is not read whole.

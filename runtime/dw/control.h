@@ -4,6 +4,7 @@
 #include "rowstore.h"
 
 #include "runtime/print/displaylist.h"
+#include "runtime/ui/controls.h"
 
 #include <QAbstractScrollArea>
 #include <QDateTime>
@@ -51,12 +52,15 @@ enum Result : long {
 
 // The data window control: a definition, its row buffers and a grid or free-form view of them.
 // Rows and columns count from 1, as scripts count them; 0 means "none" where a row or column is asked for.
-class Control : public QAbstractScrollArea
+class Control : public QAbstractScrollArea, public rt::TabStops
 {
     Q_OBJECT
 public:
     explicit Control(QWidget *parent = nullptr);
     ~Control() override;
+
+    // The form's fields in their tab order: Tab goes through them, then on to the window's next control.
+    QList<QWidget *> tabStops() const override;
 
     // The layout shown (dataobject); "" or an unknown name leaves the control empty and returns -1.
     int setDataObject(const QString &name);

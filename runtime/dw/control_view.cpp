@@ -319,9 +319,25 @@ void Control::paintBand(QPainter &p, Band band, long row, int top) const
             text = o.text;
         else
             text = displayText(row, o.name);
-        p.setFont(objectFont(o));
+        const QFont font = objectFont(o);
+        QRect box = r.adjusted(2, 0, -2, 0);
+        // The layouts were drawn for 宋体, whose blank is half a Chinese character wide. A CJK face's blank is
+        // narrower, so the blanks that begin a left-aligned text, there to keep it clear of a picture beside it,
+        // indent it by 宋体's measure.
+        if (o.alignment == 0 && text.startsWith(u' ')) {
+            const QFontMetrics fm(font);
+            const int half = fm.horizontalAdvance(QChar(0x4E2D)) / 2;
+            if (half > fm.horizontalAdvance(u' ')) {
+                qsizetype blanks = 0;
+                while (blanks < text.size() && text.at(blanks) == u' ')
+                    ++blanks;
+                box.setLeft(box.left() + int(blanks) * half);
+                text = text.mid(blanks);
+            }
+        }
+        p.setFont(font);
         p.setPen(selected ? palette().color(QPalette::HighlightedText) : o.color);
-        p.drawText(r.adjusted(2, 0, -2, 0), int(alignmentOf(o)), text);
+        p.drawText(box, int(alignmentOf(o)), text);
     }
 }
 
@@ -486,6 +502,14 @@ void Control::keyPressEvent(QKeyEvent *event)
         return;
     }
     QAbstractScrollArea::keyPressEvent(event);
+}
+
+QList<QWidget *> Control::tabStops() const
+{
+    QList<QWidget *> stops;
+    for (const auto &e : m_editors)
+        stops << e->widget;
+    return stops;
 }
 
 void Control::focusInEvent(QFocusEvent *event)

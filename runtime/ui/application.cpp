@@ -5,7 +5,11 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QLibraryInfo>
 #include <QScreen>
+#include <QTranslator>
+
+#include <memory>
 
 namespace rt {
 
@@ -90,6 +94,19 @@ void applyDefaultFont()
 {
     if (qobject_cast<QApplication *>(QCoreApplication::instance()))
         QApplication::setFont(font(QStringLiteral("宋体"), 9));
+}
+
+bool loadQtTranslations(const QString &folder)
+{
+    auto *app = QCoreApplication::instance();
+    if (!app)
+        return false;
+    const QString from = folder.isEmpty() ? QLibraryInfo::path(QLibraryInfo::TranslationsPath) : folder;
+    auto translator = std::make_unique<QTranslator>(app);
+    if (!translator->load(QStringLiteral("qtbase_zh_CN"), from))
+        return false;
+    QCoreApplication::installTranslator(translator.release());
+    return true;
 }
 
 } // namespace rt

@@ -29,4 +29,8 @@ void setDisplayReader(DisplayReader reader);
 // drawn with Chinese shapes wherever a control names no font of its own.
 void applyDefaultFont();
 
+// Qt's own texts (standard buttons, edit menus, the folder and printer dialogs) in Chinese: Qt's zh_CN
+// translation from `folder`, by default Qt's translations folder. False when it is not there.
+bool loadQtTranslations(const QString &folder = {});
+
 } // namespace rt

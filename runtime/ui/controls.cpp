@@ -264,6 +264,58 @@ void applyTabOrder(Window *window)
     }
 }
 
+namespace {
+
+bool takesTab(const QWidget *w, const QWidget *window)
+{
+    return w->isVisibleTo(window) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus);
+}
+
+} // namespace
+
+QWidget *nextTabStop(const Window *window, QWidget *from, bool next)
+{
+    if (!window)
+        return nullptr;
+    QList<QWidget *> controls;
+    bool placed = false;
+    for (QWidget *w : window->canvas()->findChildren<QWidget *>()) {
+        const QVariant tab = w->property(tabProperty);
+        placed = placed || tab.isValid();
+        if (tab.toInt() > 0)
+            controls << w;
+    }
+    if (!placed)
+        return nullptr;
+    std::stable_sort(controls.begin(), controls.end(),
+                     [](const QWidget *a, const QWidget *b) { return tabOrderOf(a) < tabOrderOf(b); });
+    QList<QWidget *> stops;
+    for (QWidget *c : controls) {
+        if (!takesTab(c, window))
+            continue;
+        qsizetype inner = 0;
+        if (const auto *own = dynamic_cast<const TabStops *>(c)) {
+            for (QWidget *s : own->tabStops()) {
+                if (s && takesTab(s, window)) {
+                    stops << s;
+                    ++inner;
+                }
+            }
+        }
+        if (inner == 0)
+            stops << c;
+    }
+    if (stops.isEmpty())
+        return from;
+    qsizetype at = -1;
+    for (QWidget *w = from; w && at < 0 && w != window; w = w->parentWidget())
+        at = stops.indexOf(w);
+    if (at < 0)
+        return next ? stops.first() : stops.last();
+    const qsizetype n = stops.size();
+    return stops.at((at + (next ? 1 : n - 1)) % n);
+}
+
 // SingleLineEdit
 
 SingleLineEdit::SingleLineEdit(QWidget *parent)

@@ -52,6 +52,20 @@ void place(Window *window, QWidget *control, const ControlDef &def);
 // Chains the focus through the window's controls by their tab numbers (0 = click focus only), and
 // groups its radio buttons: those inside one group box exclude each other, and those outside any box.
 void applyTabOrder(Window *window);
+
+// A control with Tab stops of its own (a data window's fields) names them in their order.
+class TabStops
+{
+public:
+    virtual ~TabStops() = default;
+    virtual QList<QWidget *> tabStops() const = 0;
+};
+
+// Where Tab (next) or Shift+Tab goes from `from` in the window: the controls with a tab number, by number,
+// a control with stops of its own through each of them; a control numbered 0 is never a stop, whatever its
+// focus policy. Past the last stop the first follows. `from` itself when the window has no stop to go to;
+// nullptr when no control of the window was placed with a tab number (the window keeps Qt's own order).
+QWidget *nextTabStop(const Window *window, QWidget *from, bool next);
 // The named control of a window, or nullptr.
 QWidget *control(const Window *window, const QString &name);
 

@@ -9,20 +9,99 @@
 #include <QTimer>
 #include <QWidget>
 
+#if defined(QORVI_HAVE_XCB)
+#include <QGuiApplication>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#endif
+
 namespace rt {
 
-// The balloon itself: a frameless tip window with rounded corners and a stem pointing at the mouse.
+namespace {
+
+std::function<bool()> &translucencyProbe()
+{
+    static std::function<bool()> probe;
+    return probe;
+}
+
+#if defined(QORVI_HAVE_XCB)
+// The X screen Qt draws on: the number after the display's dot (":0.1"), 0 without one.
+int xScreenNumber()
+{
+    const QByteArray display = qgetenv("DISPLAY");
+    const qsizetype colon = display.lastIndexOf(':');
+    const qsizetype dot = display.indexOf('.', colon < 0 ? 0 : colon);
+    return dot < 0 ? 0 : display.mid(dot + 1).toInt();
+}
+
+// A compositing manager owns the selection _NET_WM_CM_S<screen> while it runs.
+bool xCompositing()
+{
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t *c = x11 ? x11->connection() : nullptr;
+    if (!c)
+        return false;
+    const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(xScreenNumber());
+    xcb_intern_atom_reply_t *atom
+        = xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, quint16(name.size()), name.constData()), nullptr);
+    bool owned = false;
+    if (atom && atom->atom != XCB_ATOM_NONE) {
+        xcb_get_selection_owner_reply_t *owner
+            = xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom->atom), nullptr);
+        owned = owner && owner->owner != XCB_WINDOW_NONE;
+        free(owner);
+    }
+    free(atom);
+    return owned;
+}
+#endif
+
+} // namespace
+
+bool screenShowsTranslucency()
+{
+    if (translucencyProbe())
+        return translucencyProbe()();
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+#if defined(QORVI_HAVE_XCB)
+        return xCompositing();
+#else
+        return false;
+#endif
+    }
+    return true;
+}
+
+void setTranslucencyProbe(std::function<bool()> probe)
+{
+    translucencyProbe() = std::move(probe);
+}
+
+// The balloon itself: a frameless tip window with rounded corners and a stem pointing at the mouse. Where the
+// screen shows translucency its corners are see-through; elsewhere it is opaque and cut to its outline.
 class TipBalloon : public QWidget
 {
 public:
-    TipBalloon()
+    explicit TipBalloon(bool translucent)
         : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
+        , m_translucent(translucent)
     {
-        setAttribute(Qt::WA_TranslucentBackground);
+        if (translucent) {
+            setAttribute(Qt::WA_TranslucentBackground);
+        } else {
+            QPalette p = palette();
+            p.setColor(QPalette::Window, Fill);
+            setPalette(p);
+            setAutoFillBackground(true);
+        }
         setAttribute(Qt::WA_ShowWithoutActivating);
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setObjectName(QStringLiteral("rt_tooltip_balloon"));
     }
+
+    bool isTranslucent() const { return m_translucent; }
 
     void setTip(const QString &text, const QFont &font)
     {
@@ -32,6 +111,8 @@ public:
         const QRect r = fm.boundingRect(QRect(0, 0, 400, 10000), Qt::TextWordWrap, m_text);
         m_textSize = r.size();
         resize(m_textSize.width() + 2 * Pad + 2, m_textSize.height() + 2 * Pad + Stem + 2);
+        if (!m_translucent)
+            setMask(shape());
         update();
     }
     QString text() const { return m_text; }
@@ -41,25 +122,43 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF body(0.5, Stem + 0.5, width() - 1.0, height() - Stem - 1.0);
-        QPainterPath path;
-        path.addRoundedRect(body, 6, 6);
-        QPainterPath stem;
-        stem.moveTo(14, Stem + 1);
-        stem.lineTo(14, 0.5);
-        stem.lineTo(26, Stem + 1);
-        stem.closeSubpath();
-        path = path.united(stem);
+        // Opaque, the edge has nothing behind it to blend with: the mask cuts it on whole pixels.
+        p.setRenderHint(QPainter::Antialiasing, m_translucent);
         p.setPen(QPen(QColor(118, 118, 118), 1));
-        p.setBrush(QColor(255, 255, 225));
-        p.drawPath(path);
+        p.setBrush(Fill);
+        p.drawPath(outline());
         p.setPen(Qt::black);
         p.drawText(QRect(Pad + 1, Stem + Pad + 1, m_textSize.width(), m_textSize.height()), Qt::TextWordWrap, m_text);
     }
 
 private:
+    QPainterPath outline() const
+    {
+        // Antialiased, the border straddles the pixels' centres; opaque, it lies on whole pixels.
+        const qreal in = m_translucent ? 0.5 : 0.0;
+        const QRectF body(in, Stem + in, width() - 1.0, height() - Stem - 1.0);
+        QPainterPath path;
+        path.addRoundedRect(body, 6, 6);
+        QPainterPath stem;
+        stem.moveTo(14, Stem + 1);
+        stem.lineTo(14, in);
+        stem.lineTo(26, Stem + 1);
+        stem.closeSubpath();
+        return path.united(stem);
+    }
+
+    // The opaque balloon's shape: its outline with the border's width around it.
+    QRegion shape() const
+    {
+        QPainterPathStroker stroker;
+        stroker.setWidth(2);
+        const QPainterPath inside = outline();
+        return QRegion(inside.united(stroker.createStroke(inside)).toFillPolygon().toPolygon());
+    }
+
     static constexpr int Pad = 6;
+    static inline const QColor Fill = QColor(255, 255, 225);
+    bool m_translucent;
     QString m_text;
     QSize m_textSize;
 };
@@ -188,8 +287,12 @@ void Tooltip::showCurrent()
 
 void Tooltip::show(const Tool &tool)
 {
+    // Checked at every tip: a compositing manager may have started or ended meanwhile.
+    const bool translucent = screenShowsTranslucency();
+    if (m_balloon && m_balloon->isTranslucent() != translucent)
+        delete m_balloon;
     if (!m_balloon)
-        m_balloon = new TipBalloon;
+        m_balloon = new TipBalloon(translucent);
     m_balloon->setTip(tool.text, m_fontSet ? m_font : QApplication::font("QTipLabel"));
     QPoint at;
     if (tool.flags & CenterTip) {

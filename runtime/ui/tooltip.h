@@ -8,12 +8,20 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
+
 class QTimer;
 class QWidget;
 
 namespace rt {
 
 class TipBalloon;
+
+// Whether the screen shows what lies behind a window's see-through parts. An X server does so only while a
+// compositing manager runs; without one they come out black. Tests put another answer in place (an empty
+// function restores the screen's).
+bool screenShowsTranslucency();
+void setTranslucencyProbe(std::function<bool()> probe);
 
 // The tooltip control: a balloon that shows the text of the tool under the mouse. It sees the mouse only
 // through relayed moves (relay), so a tip shows exactly when its owner relays; nothing is set on the

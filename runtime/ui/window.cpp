@@ -1,15 +1,19 @@
 #include "runtime/ui/window.h"
 
+#include "runtime/ui/controls.h"
 #include "runtime/ui/units.h"
 #include "runtime/ui/windowmanager.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QFrame>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace rt {
 
@@ -146,6 +150,29 @@ void Window::setBackgroundColor(const QColor &c)
         w->setPalette(p);
         w->setAutoFillBackground(true);
     }
+}
+
+void Window::setClientEdge(bool on)
+{
+    if (m_clientArea || on == hasClientEdge())
+        return;
+    takeCentralWidget();
+    if (on) {
+        // The controls keep their places from the client area's corner, inside the edge.
+        m_clientEdge = new QFrame(this);
+        m_clientEdge->setObjectName(QStringLiteral("clientedge"));
+        m_clientEdge->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+        auto *layout = new QVBoxLayout(m_clientEdge);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(m_canvas);
+        setCentralWidget(m_clientEdge);
+    } else {
+        m_canvas->setParent(this);
+        setCentralWidget(m_canvas);
+        delete m_clientEdge;
+        m_clientEdge = nullptr;
+    }
+    m_canvas->show();
 }
 
 void Window::applyFlags()
@@ -412,6 +439,17 @@ void Window::showEvent(QShowEvent *event)
         r.moveCenter(area.center());
         QMainWindow::move(r.topLeft());
     }
+}
+
+bool Window::focusNextPrevChild(bool next)
+{
+    // Tab follows the tab numbers, not the order in which Qt happens to chain the widgets.
+    if (QWidget *to = nextTabStop(this, QApplication::focusWidget(), next)) {
+        if (to != QApplication::focusWidget())
+            to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    return QMainWindow::focusNextPrevChild(next);
 }
 
 } // namespace rt

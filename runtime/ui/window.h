@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <functional>
 
+class QFrame;
 class QTimer;
 class QMdiArea;
 class QMdiSubWindow;
@@ -54,6 +55,9 @@ public:
     void setCentered(bool on);
     void setOpenMaximized(bool on);
     void setBackgroundColor(const QColor &c);
+    // A sunken edge inside the window's frame, around the controls (not for MDI frames).
+    void setClientEdge(bool on);
+    bool hasClientEdge() const { return m_clientEdge != nullptr; }
 
     QWidget *canvas() const { return m_canvas; }
     QMdiArea *clientArea() const { return m_clientArea; }  // MDI frames only; nullptr otherwise
@@ -104,6 +108,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     friend class WindowManager;
@@ -116,6 +121,7 @@ private:
     bool m_madeWithNew = false;
     WindowKind m_kind = WindowKind::Main;
     QWidget *m_canvas = nullptr;
+    QFrame *m_clientEdge = nullptr;
     QMdiArea *m_clientArea = nullptr;
     QMdiSubWindow *m_subWindow = nullptr;
     QPointer<Window> m_parentWindow;

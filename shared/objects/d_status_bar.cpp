@@ -9,7 +9,9 @@ rt::dw::Definition d_status_bar()
     Definition d;
     d.name = QStringLiteral("d_status_bar");
     d.style = Style::FreeForm;
-    d.detailHeight = 68;
+    // The row is as high as a field that shows a nine-point CJK line whole within its border, and as high as
+    // the strip of the status bar that shows.
+    d.detailHeight = 80;
     const struct
     {
         const char *column, *label, *picture, *pictureName;
@@ -35,7 +37,7 @@ rt::dw::Definition d_status_bar()
         picture.kind = ObjectKind::Picture;
         picture.picture = QString::fromLatin1(f.pictureName);
         picture.x = f.px;
-        picture.y = f.py;
+        picture.y = f.py + 8;   // its place in the field, which grew by 16 about its text's middle
         picture.width = 69;
         picture.height = 56;
         d.objects.append(picture);
@@ -48,7 +50,7 @@ rt::dw::Definition d_status_bar()
         field.x = f.x;
         field.y = 4;
         field.width = f.width;
-        field.height = 60;
+        field.height = 76;
         field.border = border::Lowered;
         d.objects.append(field);
 

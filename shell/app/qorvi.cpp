@@ -259,6 +259,7 @@ int qorvi_main(int argc, char *argv[])
     QApplication app(argc, argv);
     app.setWindowIcon(QIcon(QStringLiteral(":/qorvi/icon.png")));
     rt::applyDefaultFont();
+    rt::loadQtTranslations();
     startuplog::step("application object created");
     veldapages::registerClasses();
     outside::registerClasses();

@@ -105,6 +105,26 @@ private slots:
         QCOMPARE(crccheck(path.constData()), quint32(0));
     }
 
+    // A writer waiting on a FIFO is left waiting: the FIFO is refused before it is opened, so the writer's data
+    // still reaches the reader that opens it later, whole.
+    void fifoWithAWaitingWriter()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("fifo-writer"));
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+        QProcess writer;
+        writer.start(QStringLiteral("sh"), { QStringLiteral("-c"), QStringLiteral("printf 123456789 > \"$0\""), path });
+        QVERIFY(writer.waitForStarted(5000));
+        QTest::qWait(200); // the writer blocks in its open until a reader comes
+        QCOMPARE(sum(path), quint32(0));
+        QVERIFY(!writer.waitForFinished(300));
+        QFile reader(path);
+        QVERIFY(reader.open(QIODevice::ReadOnly));
+        QCOMPARE(reader.readAll(), QByteArray("123456789"));
+        QVERIFY(writer.waitForFinished(5000));
+        QCOMPARE(writer.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(writer.exitCode(), 0);
+    }
+
     void fileHeldOpenForWritingElsewhere()
     {
         const QString path = write(QStringLiteral("held"), "123456789");

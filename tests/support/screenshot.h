@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 
 class QWidget;
@@ -11,7 +12,8 @@ namespace screenshot {
 QString folder();
 
 // Saves a picture of the window as `name` in `folder` (nothing when `folder` is empty): under a real X server
-// the whole screen, decorations and windows behind included. False when it cannot be saved.
-bool shoot(QWidget *window, const QString &folder, const QString &name);
+// the whole screen, decorations and windows behind included, or the part `area` (screen pixels) names.
+// False when it cannot be saved.
+bool shoot(QWidget *window, const QString &folder, const QString &name, const QRect &area = {});
 
 } // namespace screenshot

@@ -43,13 +43,14 @@ w_qorvi_about::w_qorvi_about(QWidget *parent)
     setMinMaxBoxes(false, false);
     setResizable(false);
     setCentered(true);
+    setClientEdge(true);
     setWindowIcon(QApplication::windowIcon());
 }
 
 void w_qorvi_about::create()
 {
     st_3 = rt::make<rt::StaticText>(
-        this, { QStringLiteral("st_3"), QStringLiteral("车辆销售开票系统 · 版权所有"), {}, 265, 380, 709, 68 });
+        this, { QStringLiteral("st_3"), QStringLiteral("开票软件 · 版权所有"), {}, 265, 380, 709, 68 });
     st_3->setFont(rt::font(QStringLiteral("楷体_GB2312"), 10));
     st_2
         = rt::make<rt::StaticText>(this, { QStringLiteral("st_2"), QStringLiteral("版本 1.0"), {}, 571, 200, 576, 64 });

@@ -30,6 +30,9 @@ void w_splash::create()
 
 long w_splash::open()
 {
+    // The tool covers the area the picture has once shown: the resize event that stretches it to the window
+    // comes only when the window shows, after this event.
+    p_splash->setGeometry(0, 0, width(), height());
     iuo_tooltip.of_addtool(p_splash, rt::tagOf(p_splash), 0);
     timerStart(2);
     return 0;

@@ -5,7 +5,9 @@
 #include "runtime/dw/control.h"
 #include "runtime/print/fixedprinterprovider.h"
 #include "runtime/print/papersize.h"
+#include "runtime/ui/controls.h"
 #include "runtime/ui/units.h"
+#include "runtime/ui/window.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -66,6 +68,37 @@ bool over(const QRect &editor, const QRect &field)
     return editor.left() == field.left() && editor.width() == field.width() && editor.height() >= field.height()
         && qAbs(editor.center().y() - field.center().y()) <= 1;
 }
+
+// The form between two buttons of a window, by tab number: 保存 before it, 退出 after it, and a button
+// numbered 0 that Tab passes by.
+struct FormWindow : rt::Window
+{
+    FormWindow() : rt::Window(QStringLiteral("w_test_form"))
+    {
+        setDesignSize(4000, 1800);
+        before = rt::make<rt::CommandButton>(this, {"cb_before", "保存", "", 100, 40, 300, 92, 5});
+        zero = rt::make<rt::CommandButton>(this, {"cb_zero", "全部", "", 500, 40, 300, 92, 0});
+        dw = new Control;
+        rt::place(this, dw, {"dw_form", "", "", 100, 200, 3500, 1300, 10});
+        after = rt::make<rt::CommandButton>(this, {"cb_after", "退出", "", 900, 40, 300, 92, 20});
+        zero->setFocusPolicy(Qt::StrongFocus);
+        dw->setDefinition(form());
+        dw->insertRow(0);
+        rt::applyTabOrder(this);
+    }
+    // The input over a field of the form (a drop-down's own widget, not its inner parts).
+    QWidget *stop(const QString &name) const
+    {
+        if (name.startsWith(QLatin1String("cb_")))
+            return rt::control(this, name);
+        QWidget *w = dw->viewport()->childAt(dw->objectRect(name, 1).center());
+        while (w && !w->property("qorvi_dw_editor").toBool())
+            w = w->parentWidget();
+        return w;
+    }
+    rt::CommandButton *before, *zero, *after;
+    Control *dw;
+};
 
 } // namespace
 
@@ -175,6 +208,42 @@ private Q_SLOTS:
             w = QApplication::focusWidget();
         }
         QCOMPARE(order, (QStringList{"yh_id", "yh_mc", "yh_kl", "yh_lx", "fpsyzs"}));
+    }
+
+    // In a window, Tab goes through the form's fields in their order and then on by the window's tab numbers.
+    void tabLeavesTheFormByTheWindowsOrder_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<bool>("forward");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("Tab past the last field") << "fpsyzs" << true << "cb_after";
+        QTest::newRow("Shift+Tab before the first field") << "yh_id" << false << "cb_before";
+        QTest::newRow("Tab inside the form") << "yh_kl" << true << "yh_lx";
+        QTest::newRow("Shift+Tab inside the form") << "yh_lx" << false << "yh_kl";
+        QTest::newRow("Tab into the form") << "cb_before" << true << "yh_id";
+        QTest::newRow("Shift+Tab into the form") << "cb_after" << false << "fpsyzs";
+        QTest::newRow("Tab past the window's last stop") << "cb_after" << true << "cb_before";
+    }
+    void tabLeavesTheFormByTheWindowsOrder()
+    {
+        QFETCH(QString, from);
+        QFETCH(bool, forward);
+        QFETCH(QString, to);
+        FormWindow w;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        // The form's current column is elsewhere: entering by Tab starts at its end, not there.
+        w.dw->setColumn("yh_mc");
+        QWidget *start = w.stop(from);
+        QVERIFY(start);
+        start->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), start);
+        if (forward)
+            typing::press(Qt::Key_Tab);
+        else
+            typing::press(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), w.stop(to));
     }
 
     // The form's fields are 14 pixels high, lower than a CJK face's line: each editor grows about the field's middle

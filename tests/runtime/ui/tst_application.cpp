@@ -4,6 +4,9 @@
 #include "runtime/ui/messagebox.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QHash>
@@ -60,6 +63,7 @@ private Q_SLOTS:
     void noBoxOnceEnding();
     void lastWindowEndsTheLoop();
     void displayEnvironment();
+    void qtTextsInChinese();
 };
 
 void tst_application::initTestCase()
@@ -219,6 +223,21 @@ void tst_application::displayEnvironment()
     QVERIFY(!readDisplayEnvironment());
     setDisplayReader(nullptr);
     QVERIFY(readDisplayEnvironment());
+}
+
+// Qt's own buttons speak Chinese once its translation is loaded; a folder without it changes nothing.
+void tst_application::qtTextsInChinese()
+{
+    auto cancelText = [] {
+        QDialogButtonBox box(QDialogButtonBox::Cancel);
+        return box.button(QDialogButtonBox::Cancel)->text();
+    };
+    const QString before = cancelText();
+    QTemporaryDir empty;
+    QVERIFY(!loadQtTranslations(empty.path()));
+    QCOMPARE(cancelText(), before);
+    QVERIFY2(loadQtTranslations(), "qtbase_zh_CN.qm is missing: scripts/install-deps installs it");
+    QCOMPARE(cancelText(), QStringLiteral("取消"));
 }
 
 QTEST_MAIN(tst_application)

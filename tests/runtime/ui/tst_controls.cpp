@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFrame>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
@@ -44,7 +45,9 @@ private Q_SLOTS:
     void placeFromItsRow();
     void fontOfTheRow();
     void tabOrderByNumbers();
+    void tabNumberZeroIsNoStop();
     void radioButtonsGroupedByBox();
+    void clientEdgeAroundTheControls();
     void limitCountsGbkBytes_data();
     void limitCountsGbkBytes();
     void modifiedWhenLeftChanged();
@@ -167,6 +170,39 @@ void tst_controls::tabOrderByNumbers()
     Q_UNUSED(hidden);
 }
 
+// A control numbered 0 stays out of Tab even where the window lets it take the focus, as a window that
+// enables its radio buttons again does; a control that cannot take the focus now is passed by.
+void tst_controls::tabNumberZeroIsNoStop()
+{
+    auto *all = make<RadioButton>(m_form, {"rb_all", "全部", "", 0, 100, 300, 80, 0});
+    auto *admin = make<RadioButton>(m_form, {"rb_admin", "管理员", "", 0, 200, 300, 80, 0});
+    auto *add = make<CommandButton>(m_form, {"cb_add", "增加", "", 0, 300, 300, 80, 30});
+    auto *del = make<CommandButton>(m_form, {"cb_del", "删除", "", 0, 400, 300, 80, 40, true, false});
+    auto *save = make<CommandButton>(m_form, {"cb_save", "保存", "", 0, 500, 300, 80, 60});
+    auto *exit = make<CommandButton>(m_form, {"cb_exit", "退出", "", 0, 600, 300, 80, 80});
+    applyTabOrder(m_form);
+    for (QWidget *r : {static_cast<QWidget *>(all), static_cast<QWidget *>(admin)})
+        r->setFocusPolicy(Qt::StrongFocus);
+    save->setFocusPolicy(Qt::NoFocus);   // covered, as a window hides buttons under a cover
+    exit->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), exit);
+    QList<QWidget *> visited;
+    for (int i = 0; i < 4; ++i) {
+        typing::press(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget();
+    }
+    QCOMPARE(visited, (QList<QWidget *>{add, exit, add, exit}));
+    // From a control that has the focus by a click, Tab goes to the first stop and Shift+Tab to the last.
+    all->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), all);
+    typing::press(all, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), add);
+    all->setFocus();
+    typing::press(all, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), exit);
+    Q_UNUSED(del);
+}
+
 void tst_controls::radioButtonsGroupedByBox()
 {
     make<GroupBox>(m_form, {"gb_align", "", "", 0, 0, 800, 600});
@@ -185,6 +221,28 @@ void tst_controls::radioButtonsGroupedByBox()
     admin->setChecked(true);
     QVERIFY(!all->isChecked());
     QVERIFY(top->isChecked());
+}
+
+// The sunken edge lies inside the window's frame and around its controls, which keep their places from the
+// client area's corner; without it the controls go back to the window's own corner.
+void tst_controls::clientEdgeAroundTheControls()
+{
+    auto *b = make<CommandButton>(m_form, {"cb_ok", "确定", "", 100, 80, 300, 92, 10});
+    const QRect placed = b->geometry();
+    m_form->setClientEdge(true);
+    auto *edge = qobject_cast<QFrame *>(m_form->canvas()->parentWidget());
+    QVERIFY(edge);
+    QCOMPARE(edge->frameShadow(), QFrame::Sunken);
+    QVERIFY(edge->frameWidth() >= 2);
+    QTRY_COMPARE(m_form->canvas()->geometry(), edge->contentsRect());
+    QVERIFY(m_form->canvas()->isVisible());
+    QCOMPARE(b->geometry(), placed);
+    QCOMPARE(b->mapTo(m_form, QPoint(0, 0)), placed.topLeft() + QPoint(edge->frameWidth(), edge->frameWidth()));
+    m_form->setClientEdge(false);
+    QVERIFY(!m_form->hasClientEdge());
+    QCOMPARE(m_form->canvas()->parentWidget(), m_form);
+    QTRY_VERIFY(m_form->canvas()->isVisible());
+    QCOMPARE(b->mapTo(m_form, QPoint(0, 0)), placed.topLeft());
 }
 
 void tst_controls::limitCountsGbkBytes_data()

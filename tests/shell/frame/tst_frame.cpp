@@ -18,6 +18,7 @@
 #include "shell/windows/w_qorvi_back.h"
 #include "shell/windows/w_qorvi_main.h"
 #include "windows/registry.h"
+#include "support/screenshot.h"
 #include "windows/settings/w_qorvi_about.h"
 #include "windows/settings/w_toolbars.h"
 
@@ -110,6 +111,7 @@ private Q_SLOTS:
     void timerTicksUnderAModalDialog();
     void backgroundStaysBehind();
     void statusBarLayout();
+    void statusBarShowsItsTextsWhole();
 
     void toolbarIndexes();
     void toolbarIndexEdges();
@@ -899,6 +901,34 @@ void tst_frame::statusBarLayout()
     QCOMPARE(control.object("other")->x + control.object("other")->width, 4955);
 }
 
+// Each field holds a nine-point CJK line whole inside its border, within the strip of the bar that shows, and its
+// text keeps clear of its picture.
+void tst_frame::statusBarShowsItsTextsWhole()
+{
+    gs_xhdw_mc = QStringLiteral("甲乙汽车销售公司");
+    gs_yh_mc = QStringLiteral("张三");
+    w_qorvi_main *frame = openFrame();
+    QVERIFY(frame);
+    w_qorvi_back *back = backSheet(frame);
+    rt::dw::Control *bar = back->dw_status_bar;
+    QTRY_VERIFY(bar->isVisible());
+    const QImage image = bar->viewport()->grab().toImage();
+    const int shown = back->canvas()->height() - bar->y();
+    const char *const fields[][2] = { { "department", "p_1" }, { "user", "p_2" }, { "sysdate", "p_3" },
+        { "systime", "p_4" }, { "other", "p_5" } };
+    for (const auto &f : fields) {
+        const rt::dw::Object *o = bar->object(f[0]);
+        QVERIFY(o);
+        const QRect box = bar->objectRect(f[0], 1);
+        QVERIFY2(box.height() - 2 >= QFontMetrics(rt::font(o->fontFace, o->fontPoints)).height(), f[0]);
+        QVERIFY2(box.bottom() < shown, f[0]);
+        const QRect picture = bar->objectRect(f[1], 1);
+        for (int x = picture.right() + 1; x <= picture.right() + 3; ++x)
+            for (int y = box.top() + 1; y < box.bottom(); ++y)
+                QVERIFY2(qGray(image.pixel(x, y)) > 160, qPrintable(QStringLiteral("%1 at %2,%3").arg(f[0]).arg(x).arg(y)));
+    }
+}
+
 void tst_frame::toolbarIndexes()
 {
     w_qorvi_main *frame = openFrame();
@@ -1050,6 +1080,12 @@ void tst_frame::aboutWindow()
     QCOMPARE(about->p_about->pictureName(), gs_sysdir + QStringLiteral("\\Image\\icon.gif"));
     QVERIFY(!about->p_about->pixmap().isNull());
     QCOMPARE(about->st_1->text(), QStringLiteral("甲式凭单"));
+    QVERIFY(about->hasClientEdge());
+    // Every text shows whole in its box.
+    for (QLabel *t : std::initializer_list<QLabel *>{ about->st_1, about->st_2, about->st_3 }) {
+        QVERIFY2(QFontMetrics(t->font()).horizontalAdvance(t->text()) <= t->contentsRect().width(),
+                 qPrintable(t->text()));
+    }
 
     const QSize screen = QGuiApplication::primaryScreen()->size();
     const int w = qint16(rt::units::toUnitsX(screen.width()));
@@ -1059,6 +1095,8 @@ void tst_frame::aboutWindow()
     QCOMPARE(about->xUnits(), rt::units::toUnitsX(rt::units::toPixelsX(at.x())));
     QCOMPARE(about->yUnits(), rt::units::toUnitsY(rt::units::toPixelsY(at.y())));
     QVERIFY(about->updatesEnabled());
+    QVERIFY(QTest::qWaitForWindowExposed(about));
+    QVERIFY(screenshot::shoot(about, screenshot::folder(), "about.png", about->frameGeometry().adjusted(-8, -8, 8, 8)));
 }
 
 void tst_frame::aboutWithoutEnvironment()

@@ -6,6 +6,7 @@
 #include "runtime/ui/menu.h"
 #include "runtime/ui/messagebox.h"
 #include "runtime/ui/toolbar.h"
+#include "runtime/ui/tooltip.h"
 #include "shell/app/qorvi.h"
 #include "shell/globals/globals.h"
 #include "shell/windows/registry.h"
@@ -21,6 +22,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -64,6 +66,20 @@ void tst_frame_signin::signInToTheFrame()
         QVERIFY(welcome);
         QApplication::setActiveWindow(welcome);
         QVERIFY(QTest::qWaitForWindowActive(welcome));
+        // The tip of the user id field, as the mouse rests on it; under an X server without a compositing
+        // manager the balloon is opaque.
+        gs_tooltip = QStringLiteral("1");
+        const QPoint over(20, welcome->sle_userid->height() / 2);
+        QMouseEvent move(QEvent::MouseMove, over, welcome->sle_userid->mapToGlobal(over), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(welcome->sle_userid, &move);
+        rt::Tooltip *tip = welcome->iuo_tooltip.hwndtt();
+        QTRY_VERIFY(tip->isTipVisible());
+        QCOMPARE(tip->visibleText(), QStringLiteral("请输入用户ID！"));
+        QVERIFY(screenshot::shoot(welcome, m_shots, "signin-tip.png",
+                                  welcome->frameGeometry().adjusted(-8, -8, 8, 8)));
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(welcome->sle_userid, &leave);
         welcome->sle_userid->setFocus();
         typing::type(welcome->sle_userid, "admin");
         welcome->sle_password->setFocus();
@@ -96,6 +112,8 @@ void tst_frame_signin::signInToTheFrame()
     QTRY_VERIFY_WITH_TIMEOUT(bar->getItemString(1, "systime") != first, 2500);
     QVERIFY(bar->isVisible());
     QVERIFY(screenshot::shoot(frame, m_shots, "frame.png"));
+    QVERIFY(screenshot::shoot(frame, m_shots, "status-bar.png",
+                              QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size()).adjusted(0, -6, 0, 0)));
 
     // The common-information window, as an administrator sees it.
     rt::menuOf(frame)->findChild<rt::MenuItem *>("m_常用信息管理")->menuAction()->trigger();

@@ -9,6 +9,7 @@
 #include "windows/kit/tooltiprelay.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -267,6 +268,44 @@ private Q_SLOTS:
         moveOver(w->cb_1, QPoint(17, 9));
         QCOMPARE(rt::message().longParm, qlonglong((9 << 16) | 17));
         QCOMPARE(rt::message().wordParm, qulonglong(0));
+    }
+
+    // Where the screen shows no translucency the balloon is opaque and cut to its outline, so nothing of it
+    // relies on see-through pixels (black on an X server without a compositing manager); the screen is asked
+    // at every tip.
+    void balloonOpaqueWithoutTranslucency()
+    {
+        gs_tooltip = QStringLiteral("1");
+        w_kit_tips *w = openTips();
+        QVERIFY(w);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        rt::Tooltip *tip = w->iuo_tooltip.hwndtt();
+        for (bool translucent : { true, false, true }) {
+            rt::setTranslucencyProbe([translucent] { return translucent; });
+            QEvent leave(QEvent::Leave);
+            QApplication::sendEvent(w->cb_1, &leave);
+            moveOver(w->cb_1);
+            QTRY_VERIFY(tip->isTipVisible());
+            QWidget *balloon = nullptr;
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (top->objectName() == QLatin1String("rt_tooltip_balloon") && top->isVisible())
+                    balloon = top;
+            QVERIFY(balloon);
+            QCOMPARE(balloon->testAttribute(Qt::WA_TranslucentBackground), translucent);
+            const QImage image = balloon->grab().toImage();
+            const QPoint inside(balloon->width() / 2, 13);   // in the padding above the text
+            QCOMPARE(qAlpha(image.pixel(inside)), 255);
+            if (translucent) {
+                QVERIFY(balloon->mask().isEmpty());
+                QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
+            } else {
+                QVERIFY(balloon->mask().contains(inside));
+                QVERIFY(!balloon->mask().contains(QPoint(0, 0)));   // above the stem's side
+                QVERIFY(!balloon->mask().contains(QPoint(balloon->width() - 1, balloon->height() - 1)));
+                QCOMPARE(QColor(image.pixel(inside)), QColor(255, 255, 225));
+            }
+        }
+        rt::setTranslucencyProbe({});
     }
 
     // Two windows at once: each its own tooltip object, ids from 1.

@@ -89,13 +89,16 @@ private Q_SLOTS:
     void tooltip_data()
     {
         QTest::addColumn<QString>("tooltip");
+        QTest::addColumn<bool>("farCorner"); // the mouse near the picture's bottom right, outside its designed size
         QTest::addColumn<bool>("shown");
-        QTest::newRow("tips on") << QString("1") << true;
-        QTest::newRow("tips off") << QString("0") << false;
+        QTest::newRow("tips on") << QString("1") << false << true;
+        QTest::newRow("tips on, far corner") << QString("1") << true << true;
+        QTest::newRow("tips off") << QString("0") << false << false;
     }
     void tooltip()
     {
         QFETCH(QString, tooltip);
+        QFETCH(bool, farCorner);
         QFETCH(bool, shown);
         gs_tooltip = tooltip;
         bool checked = false;
@@ -105,10 +108,13 @@ private Q_SLOTS:
             QVERIFY(tt);
             QVERIFY(tt->hasTool(w->p_splash, 1));
             QCOMPARE(tt->toolText(w->p_splash, 1), QString("本系统正在启动，请稍等！"));
+            QCOMPARE(tt->toolRect(w->p_splash, 1), QRect(QPoint(0, 0), w->size()));
             tt->setDelays(0, 5000, 0);
+            const QPoint at = farCorner ? QPoint(w->width() - 6, w->height() - 3) : QPoint(60, 60);
             for (int i = 0; i < 3; ++i) {
-                QMouseEvent move(QEvent::MouseMove, QPointF(60 + i, 60), w->p_splash->mapToGlobal(QPointF(60 + i, 60)),
-                                 Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+                const QPointF p(at.x() + i, at.y());
+                QMouseEvent move(QEvent::MouseMove, p, w->p_splash->mapToGlobal(p), Qt::NoButton, Qt::NoButton,
+                                 Qt::NoModifier);
                 QCoreApplication::sendEvent(w->p_splash, &move);
                 QTest::qWait(50);
             }

@@ -817,6 +817,46 @@ private Q_SLOTS:
         QVERIFY(QApplication::focusWidget() == editorOf("yh_mc"));
     }
 
+    // Tab goes round the buttons in browse mode; the radio buttons (tab number 0) are no stops, also after a
+    // trip through the entry form has enabled them again.
+    void tabPassesTheRadioButtons()
+    {
+        openWindow();
+        auto round = [this] {
+            QList<QWidget *> visited;
+            w->cb_exit->setFocus();
+            for (int i = 0; i < 8; ++i) {
+                typing::press(Qt::Key_Tab);
+                visited << QApplication::focusWidget();
+            }
+            return visited;
+        };
+        const QList<QWidget *> expected
+            = {w->dw_show, w->cb_select, w->cb_add, w->cb_del, w->cb_modify, w->cb_exit, w->dw_show, w->cb_select};
+        QCOMPARE(round(), expected);
+        prompter->answer(1);
+        w->cb_add_clicked();
+        w->cb_back_clicked();
+        QVERIFY(w->rb_all->isEnabled());
+        QCOMPARE(round(), expected);
+    }
+
+    // From the form's last field Tab goes on to 保存, and Shift+Tab from its first field back to 返回.
+    void tabLeavesTheForm()
+    {
+        openWindow();
+        prompter->answer(1);
+        w->cb_add_clicked();
+        typeInto("bssyts", QStringLiteral("7"));
+        QVERIFY(w->cb_save->isEnabled());
+        typing::press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->cb_save));
+        QCOMPARE(w->dw_show->getItemString(1, QStringLiteral("bssyts")), QStringLiteral("7"));
+        editorOf("yh_id")->setFocus();
+        typing::press(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->cb_back));
+    }
+
     // The entry form's limits as typed: ids and names 20 bytes, the password 8, the thresholds two digits.
     void formLimits_data()
     {
