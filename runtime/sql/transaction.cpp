@@ -34,7 +34,7 @@ long nativeCode(const QSqlError &e)
 }
 
 template<class T>
-bool assignInteger(const QVariant &value, T *out)
+bool convertInteger(const QVariant &value, QVariant *out)
 {
     bool ok = false;
     qint64 v = 0;
@@ -58,7 +58,7 @@ bool assignInteger(const QVariant &value, T *out)
     }
     if (!ok || v < std::numeric_limits<T>::min() || v > std::numeric_limits<T>::max())
         return false;
-    *out = T(v);
+    *out = QVariant::fromValue(T(v));
     return true;
 }
 
@@ -66,40 +66,46 @@ bool assignInteger(const QVariant &value, T *out)
 
 bool Out::assign(const QVariant &value) const
 {
+    QVariant converted;
+    if (!convert(value, &converted))
+        return false;
+    store(converted);
+    return true;
+}
+
+bool Out::convert(const QVariant &value, QVariant *converted) const
+{
     const bool null = value.isNull();
     switch (m_kind) {
-    case Kind::Text: {
-        auto *s = static_cast<QString *>(m_ptr);
+    case Kind::Text:
         if (null)
-            *s = QString();
+            *converted = QString();
         else if (value.typeId() == QMetaType::QDateTime)
-            *s = Dialect::dateTimeText(value.toDateTime());
+            *converted = Dialect::dateTimeText(value.toDateTime());
         else
-            *s = value.toString();
+            *converted = value.toString();
         return true;
-    }
     case Kind::Int16:
         if (null) {
-            *static_cast<qint16 *>(m_ptr) = 0;
+            *converted = QVariant::fromValue(qint16(0));
             return true;
         }
-        return assignInteger(value, static_cast<qint16 *>(m_ptr));
+        return convertInteger<qint16>(value, converted);
     case Kind::Int32:
         if (null) {
-            *static_cast<qint32 *>(m_ptr) = 0;
+            *converted = QVariant::fromValue(qint32(0));
             return true;
         }
-        return assignInteger(value, static_cast<qint32 *>(m_ptr));
+        return convertInteger<qint32>(value, converted);
     case Kind::Int64:
         if (null) {
-            *static_cast<qint64 *>(m_ptr) = 0;
+            *converted = QVariant::fromValue(qint64(0));
             return true;
         }
-        return assignInteger(value, static_cast<qint64 *>(m_ptr));
+        return convertInteger<qint64>(value, converted);
     case Kind::Double: {
-        auto *d = static_cast<double *>(m_ptr);
         if (null) {
-            *d = 0;
+            *converted = 0.0;
             return true;
         }
         bool ok = false;
@@ -107,30 +113,42 @@ bool Out::assign(const QVariant &value) const
                                                                : value.toDouble(&ok);
         if (!ok)
             return false;
-        *d = v;
+        *converted = v;
         return true;
     }
     case Kind::DateTime: {
-        auto *t = static_cast<QDateTime *>(m_ptr);
         if (null) {
-            *t = QDateTime();
+            *converted = QDateTime();
             return true;
         }
         if (value.typeId() == QMetaType::QDateTime) {
-            *t = value.toDateTime();
+            *converted = value.toDateTime();
             return true;
         }
         const QDateTime parsed = Dialect::dateTimeFromText(value.toString());
         if (!parsed.isValid())
             return false;
-        *t = parsed;
+        *converted = parsed;
         return true;
     }
     case Kind::Variant:
-        *static_cast<QVariant *>(m_ptr) = value;
+        *converted = value;
         return true;
     }
     return false;
+}
+
+void Out::store(const QVariant &converted) const
+{
+    switch (m_kind) {
+    case Kind::Text: *static_cast<QString *>(m_ptr) = converted.toString(); break;
+    case Kind::Int16: *static_cast<qint16 *>(m_ptr) = converted.value<qint16>(); break;
+    case Kind::Int32: *static_cast<qint32 *>(m_ptr) = converted.value<qint32>(); break;
+    case Kind::Int64: *static_cast<qint64 *>(m_ptr) = converted.value<qint64>(); break;
+    case Kind::Double: *static_cast<double *>(m_ptr) = converted.toDouble(); break;
+    case Kind::DateTime: *static_cast<QDateTime *>(m_ptr) = converted.toDateTime(); break;
+    case Kind::Variant: *static_cast<QVariant *>(m_ptr) = converted; break;
+    }
 }
 
 struct Transaction::Private
@@ -267,14 +285,19 @@ int Transaction::selectInto(const QString &sql, const QVariantList &in, std::ini
         setError(QStringLiteral("查询结果的列数少于接收变量的个数"));
         return -1;
     }
+    // A read that fails sets no host variable: every column converts before any is assigned.
+    QVariantList converted(qsizetype(out.size()));
     int column = 0;
     for (const Out &o : out) {
-        if (!o.assign(d->dialect->fromDb(q.value(column)))) {
+        if (!o.convert(d->dialect->fromDb(q.value(column)), &converted[column])) {
             setError(QStringLiteral("第%1列的值不能转换为接收变量的类型：").arg(column + 1) + q.value(column).toString());
             return -1;
         }
         ++column;
     }
+    column = 0;
+    for (const Out &o : out)
+        o.store(converted.at(column++));
     setOk(1);
     return 0;
 }

@@ -24,8 +24,11 @@ public:
     Out(double *d) : m_kind(Kind::Double), m_ptr(d) { }
     Out(QDateTime *t) : m_kind(Kind::DateTime), m_ptr(t) { }
     Out(QVariant *v) : m_kind(Kind::Variant), m_ptr(v) { }
-    // Assigns a value read from the database; false when it does not convert.
+    // Assigns a value read from the database; false when it does not convert, and then nothing is assigned.
     bool assign(const QVariant &value) const;
+    // The same in two steps, so that a row is assigned only once every column of it converts.
+    bool convert(const QVariant &value, QVariant *converted) const;
+    void store(const QVariant &converted) const;
 
 private:
     enum class Kind { Text, Int16, Int32, Int64, Double, DateTime, Variant };

@@ -352,6 +352,17 @@ void tst_transaction::outputConversions()
     QCOMPARE(m_t.selectInto(QStringLiteral("SELECT BSSYTS FROM QTYHXX WHERE YH_ID = ?"), {QStringLiteral("n1")}, {&small}),
              -1);
     QCOMPARE(small, qint16(1));
+    // A column that does not convert sets no host variable, not even those of the columns before it.
+    name = QStringLiteral("x");
+    big = 5;
+    d = 5;
+    QCOMPARE(m_t.selectInto(QStringLiteral("SELECT YH_ID, BSSYTS, BSSYTS, BSSYTS FROM QTYHXX WHERE YH_ID = ?"),
+                            {QStringLiteral("n1")}, {&name, &big, &d, &small}),
+             -1);
+    QCOMPARE(name, QStringLiteral("x"));
+    QCOMPARE(big, 5);
+    QCOMPARE(d, 5.0);
+    QCOMPARE(small, qint16(1));
     // Fewer columns than host variables.
     QCOMPARE(m_t.selectInto(QStringLiteral("SELECT YH_ID FROM QTYHXX"), {}, {&name, &big}), -1);
 }
