@@ -501,7 +501,8 @@ int Control::update(bool accept, bool resetFlags)
         const quint32 rec = m_deleted[i];
         if (m_store.flags(rec) & RowStore::New)
             continue;
-        Statement s{QStringLiteral("DELETE FROM ") + up.table, {}, Buffer::Delete, long(i + 1), true};
+        // A row that is gone already is as the user asked: a DELETE that touches none is done.
+        Statement s{QStringLiteral("DELETE FROM ") + up.table, {}, Buffer::Delete, long(i + 1), false};
         whereKeys(rec, s.sql, s.values);
         statements.push_back(std::move(s));
     }

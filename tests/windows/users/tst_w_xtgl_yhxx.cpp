@@ -663,6 +663,25 @@ private Q_SLOTS:
         QVERIFY(!w_public_show_open());
     }
 
+    // Another workstation deletes one of two users deleted here before the save: both are gone, and that is done.
+    void deletionOfAUserGoneMeanwhile()
+    {
+        openWindow();
+        click(3);
+        click(4, Qt::ControlModifier);
+        prompter->answer(1);
+        w->cb_del_clicked();
+        QCOMPARE(listedIds(), (QStringList{"admin", "boss"}));
+        QCOMPARE(inst->exec(QStringLiteral("DELETE FROM QTYHXX WHERE YH_ID = 'clerk2'")), 0);
+        w->dw_show->setRow(1);
+        save();
+        QCOMPARE(boxTexts().last(), QStringLiteral("提示信息/数据保存成功！"));
+        QCOMPARE(storedIds(), (QStringList{"admin", "boss"}));
+        QCOMPARE(logEntries().last().cz_lx, QStringLiteral("05"));
+        QVERIFY(!w->cb_save->isEnabled());
+        QCOMPARE(w->dw_show->deletedCount(), 0L);
+    }
+
     void failedFormSaveKeepsPlainPassword()
     {
         openWindow();
