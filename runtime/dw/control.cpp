@@ -50,7 +50,7 @@ bool isIdentifier(const QString &name)
 
 // Any back-end through Qt SQL.
 bool readQuery(const QSqlDatabase &db, const QString &sql, const QVariantList &values, RowStore &store,
-               std::vector<quint32> &records, QString *errorText, long *errorCode)
+               std::vector<quint32> &records, QSqlError *error)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
@@ -61,9 +61,7 @@ bool readQuery(const QSqlDatabase &db, const QString &sql, const QVariantList &v
         ok = q.exec();
     }
     auto fail = [&] {
-        const QSqlError e = q.lastError();
-        *errorCode = e.nativeErrorCode().toLong();
-        *errorText = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+        *error = q.lastError();
         return false;
     };
     if (!ok)
@@ -163,11 +161,8 @@ long Control::retrieve(const QVariantList &arguments)
     // A layout without data source has nothing to read: its rows come from the program.
     if (m_def.sql.isEmpty())
         return -1;
-    if (!m_trans || !m_trans->isConnected()) {
-        if (m_trans) {
-            m_trans->SQLCode = -1;
-            m_trans->SQLErrText = QStringLiteral("没有连接数据库");
-        }
+    // Connects again first when the server hung up since the last statement.
+    if (!m_trans || !m_trans->beforeStatement()) {
         raiseDbError(m_def.sql, Buffer::Primary, 0);
         return -1;
     }
@@ -191,15 +186,20 @@ long Control::retrieve(const QVariantList &arguments)
     std::vector<quint32> records;
     QString errorText;
     long errorCode = -1;
+    QSqlError failure;
     const QSqlDatabase db = m_trans->database();
-    const bool ok = SqliteReader::applies(db)
-                        ? SqliteReader::read(db, sql, values, fresh, records, &errorText, &errorCode)
-                        : readQuery(db, sql, values, fresh, records, &errorText, &errorCode);
+    const bool sqlite = SqliteReader::applies(db);
+    const bool ok = sqlite ? SqliteReader::read(db, sql, values, fresh, records, &errorText, &errorCode)
+                           : readQuery(db, sql, values, fresh, records, &failure);
     if (!ok) {
-        m_trans->SQLCode = -1;
-        m_trans->SQLDBCode = errorCode ? errorCode : -1;
-        m_trans->SQLErrText = errorText;
-        m_trans->SQLNRows = 0;
+        if (sqlite) {
+            m_trans->SQLCode = -1;
+            m_trans->SQLDBCode = errorCode ? errorCode : -1;
+            m_trans->SQLErrText = errorText;
+            m_trans->SQLNRows = 0;
+        } else {
+            m_trans->setError(failure);
+        }
         raiseDbError(sql, Buffer::Primary, 0);
         return -1;
     }
@@ -574,10 +574,7 @@ int Control::update(bool accept, bool resetFlags)
             failed = !q.exec();
         }
         if (failed) {
-            const QSqlError e = q.lastError();
-            m_trans->SQLCode = -1;
-            m_trans->SQLDBCode = e.nativeErrorCode().toLong() ? e.nativeErrorCode().toLong() : -1;
-            m_trans->SQLErrText = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+            m_trans->setError(q.lastError());
         } else if (s.mustTouch && q.numRowsAffected() == 0) {
             // The row is no longer as it was retrieved: writing nothing would report a lost change as saved.
             failed = true;

@@ -19,6 +19,9 @@ QAtomicInt connectionCounter;
 QString databaseText(const QSqlError &e)
 {
     QString text = e.databaseText().trimmed();
+    // The driver puts the server's error code in brackets after its text, empty ones when there is none.
+    if (text.endsWith(QLatin1String("()")))
+        text = text.chopped(2).trimmed();
     if (text.isEmpty())
         text = e.driverText().trimmed();
     if (text.isEmpty())
@@ -159,6 +162,7 @@ struct Transaction::Private
     std::unique_ptr<Dialect> dialect;
     bool connected = false;
     bool inTransaction = false;
+    bool lost = false;   // the server hung up: the next statement outside a transaction connects again
 };
 
 Transaction::Transaction() : d(std::make_unique<Private>())
@@ -194,27 +198,70 @@ int Transaction::connect()
         setError(error);
         return -1;
     }
+    d->dialect = std::move(dialect);
+    if (open() != 0) {
+        const long code = SQLDBCode;
+        const QString text = SQLErrText;
+        disconnect();
+        setError(text, code);
+        return -1;
+    }
+    d->connected = true;
+    return 0;
+}
+
+// Opens the configured handle and starts its session: at the connect, and again after a lost connection.
+int Transaction::open()
+{
+    d->db->close();
+    d->inTransaction = false;
+    d->lost = false;
     if (!d->db->open()) {
         const QSqlError e = d->db->lastError();
-        disconnect();
+        d->db->close();
+        d->lost = true;
         setError(databaseText(e), nativeCode(e));
         return -1;
     }
-    for (const QString &statement : dialect->sessionStatements(*this)) {
+    for (const QString &statement : d->dialect->sessionStatements(*this)) {
         QSqlQuery q(*d->db);
         if (!q.exec(statement)) {
             const QSqlError e = q.lastError();
             q = QSqlQuery();
-            disconnect();
+            d->db->close();
+            d->lost = true;
             setError(databaseText(e), nativeCode(e));
             return -1;
         }
     }
-    d->dialect = std::move(dialect);
-    d->connected = true;
-    d->inTransaction = false;
     setOk();
     return 0;
+}
+
+bool Transaction::beforeStatement()
+{
+    if (!d->connected) {
+        setError(QStringLiteral("数据库没有连接"));
+        return false;
+    }
+    // The statements of an open transaction stay on its connection: one that is lost fails them until the
+    // transaction ends, rather than a new connection taking the rest of the work without the start of it.
+    if (d->inTransaction)
+        return true;
+    if (!d->lost && !d->dialect->isConnectionLost(*d->db))
+        return true;
+    return open() == 0;
+}
+
+void Transaction::setError(const QSqlError &error)
+{
+    setError(databaseText(error), nativeCode(error));
+    if (d->connected && d->dialect->isConnectionLost(*d->db)) {
+        d->lost = true;
+        // The driver gives no text of its own once it has closed the lost connection.
+        if (SQLErrText.isEmpty())
+            SQLErrText = QStringLiteral("与数据库服务器的连接已断开");
+    }
 }
 
 int Transaction::disconnect()
@@ -229,6 +276,7 @@ int Transaction::disconnect()
     }
     d->connected = false;
     d->inTransaction = false;
+    d->lost = false;
     d->dialect.reset();
     setOk();
     return 0;
@@ -258,20 +306,18 @@ bool prepareAndRun(QSqlQuery &q, const Dialect &dialect, const QString &sql, con
 
 int Transaction::selectInto(const QString &sql, const QVariantList &in, std::initializer_list<Out> out)
 {
-    if (!d->connected) {
-        setError(QStringLiteral("数据库没有连接"));
+    if (!beforeStatement())
         return -1;
-    }
     if (!AutoCommit && !d->inTransaction && begin() != 0)
         return -1;
     QSqlQuery q(*d->db);
     if (!prepareAndRun(q, *d->dialect, sql, in)) {
-        setError(databaseText(q.lastError()), nativeCode(q.lastError()));
+        setError(q.lastError());
         return -1;
     }
     if (!q.next()) {
         if (q.lastError().isValid()) {
-            setError(databaseText(q.lastError()), nativeCode(q.lastError()));
+            setError(q.lastError());
             return -1;
         }
         SQLCode = 100;
@@ -304,15 +350,13 @@ int Transaction::selectInto(const QString &sql, const QVariantList &in, std::ini
 
 int Transaction::exec(const QString &sql, const QVariantList &in)
 {
-    if (!d->connected) {
-        setError(QStringLiteral("数据库没有连接"));
+    if (!beforeStatement())
         return -1;
-    }
     if (!AutoCommit && !d->inTransaction && begin() != 0)
         return -1;
     QSqlQuery q(*d->db);
     if (!prepareAndRun(q, *d->dialect, sql, in)) {
-        setError(databaseText(q.lastError()), nativeCode(q.lastError()));
+        setError(q.lastError());
         return -1;
     }
     long rows = 0;
@@ -341,7 +385,7 @@ int Transaction::commit()
         const QSqlError e = d->db->lastError();
         // A failed COMMIT leaves nothing open; the work is lost and the caller learns why.
         d->db->rollback();
-        setError(databaseText(e), nativeCode(e));
+        setError(e);
         return -1;
     }
     setOk();
@@ -361,7 +405,7 @@ int Transaction::rollback()
     d->inTransaction = false;
     if (!d->db->rollback()) {
         const QSqlError e = d->db->lastError();
-        setError(databaseText(e), nativeCode(e));
+        setError(e);
         return -1;
     }
     setOk();
@@ -370,17 +414,15 @@ int Transaction::rollback()
 
 int Transaction::begin()
 {
-    if (!d->connected) {
-        setError(QStringLiteral("数据库没有连接"));
+    if (!beforeStatement())
         return -1;
-    }
     if (d->inTransaction) {
         setOk();
         return 0;
     }
     if (!d->db->transaction()) {
         const QSqlError e = d->db->lastError();
-        setError(databaseText(e), nativeCode(e));
+        setError(e);
         return -1;
     }
     d->inTransaction = true;

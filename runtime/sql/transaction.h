@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -79,11 +80,17 @@ public:
     int begin();
     bool inTransaction() const;
 
+    // For statements run on database() directly (the data windows): before one, false with the status set
+    // when there is no connection to run it on; after one that failed, its status from the error.
+    bool beforeStatement();
+    void setError(const QSqlError &error);
+
     QSqlDatabase database() const;
     const Dialect &dialect() const;   // valid once connected
     QString connectionName() const;
 
 private:
+    int open();
     void setError(const QString &text, long dbCode = -1);
     void setOk(long rows = 0);
     struct Private;
