@@ -3,6 +3,7 @@
 #include "runtime/dw/control.h"
 #include "runtime/sql/transaction.h"
 #include "support/testdb.h"
+#include "support/testenv.h"
 
 #include <QComboBox>
 #include <QSqlQuery>
@@ -306,6 +307,31 @@ private Q_SLOTS:
             QCOMPARE(u.dw.deletedCount(), 0L);
             QCOMPARE(tableIds(), QStringList{"u3=丙改"});
         }
+    }
+
+    // The server ends the session (as at a restart) before a retrieve and before an update: each connects again.
+    void listAndSaveAfterALostSession()
+    {
+        if (testenv::backend() != QLatin1String("pg"))
+            QSKIP("only a server connection is lost");
+        addUser("u1", "甲", "1");
+        rt::Transaction t;
+        QCOMPARE(m_db->connect(t), 0);
+        const auto endSession = [&] {
+            qint64 pid = 0;
+            QCOMPARE(t.selectInto("SELECT pg_backend_pid()", {}, {&pid}), 0);
+            QVariant ended;
+            QCOMPARE(m_t.selectInto("SELECT pg_terminate_backend(?, 10000)", {pid}, {&ended}), 0);
+            QVERIFY(ended.toBool());
+        };
+        Users u(t);
+        endSession();
+        QCOMPARE(u.dw.retrieve({"0"}), 1L);
+        u.dw.setItem(1, "yh_mc", "改");
+        endSession();
+        QCOMPARE(u.dw.update(), 1);
+        QCOMPARE(u.errors, QStringList());
+        QCOMPARE(tableIds(), QStringList{"u1=改"});
     }
 
     void dropDownChildOffersRetrievedRows()
