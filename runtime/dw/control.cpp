@@ -42,7 +42,7 @@ bool isIdentifier(const QString &name)
 
 // Any back-end through Qt SQL.
 bool readQuery(const QSqlDatabase &db, const QString &sql, const QVariantList &values, RowStore &store,
-               std::vector<quint32> &records, QString *errorText, long *errorCode)
+               std::vector<quint32> &records, QSqlError *error)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
@@ -53,9 +53,7 @@ bool readQuery(const QSqlDatabase &db, const QString &sql, const QVariantList &v
         ok = q.exec();
     }
     auto fail = [&] {
-        const QSqlError e = q.lastError();
-        *errorCode = e.nativeErrorCode().toLong();
-        *errorText = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+        *error = q.lastError();
         return false;
     };
     if (!ok)
@@ -155,11 +153,8 @@ long Control::retrieve(const QVariantList &arguments)
     // A layout without data source has nothing to read: its rows come from the program.
     if (m_def.sql.isEmpty())
         return -1;
-    if (!m_trans || !m_trans->isConnected()) {
-        if (m_trans) {
-            m_trans->SQLCode = -1;
-            m_trans->SQLErrText = QStringLiteral("没有连接数据库");
-        }
+    // Connects again first when the server hung up since the last statement.
+    if (!m_trans || !m_trans->beforeStatement()) {
         raiseDbError(m_def.sql, Buffer::Primary, 0);
         return -1;
     }
@@ -183,15 +178,20 @@ long Control::retrieve(const QVariantList &arguments)
     std::vector<quint32> records;
     QString errorText;
     long errorCode = -1;
+    QSqlError failure;
     const QSqlDatabase db = m_trans->database();
-    const bool ok = SqliteReader::applies(db)
-                        ? SqliteReader::read(db, sql, values, fresh, records, &errorText, &errorCode)
-                        : readQuery(db, sql, values, fresh, records, &errorText, &errorCode);
+    const bool sqlite = SqliteReader::applies(db);
+    const bool ok = sqlite ? SqliteReader::read(db, sql, values, fresh, records, &errorText, &errorCode)
+                           : readQuery(db, sql, values, fresh, records, &failure);
     if (!ok) {
-        m_trans->SQLCode = -1;
-        m_trans->SQLDBCode = errorCode ? errorCode : -1;
-        m_trans->SQLErrText = errorText;
-        m_trans->SQLNRows = 0;
+        if (sqlite) {
+            m_trans->SQLCode = -1;
+            m_trans->SQLDBCode = errorCode ? errorCode : -1;
+            m_trans->SQLErrText = errorText;
+            m_trans->SQLNRows = 0;
+        } else {
+            m_trans->setError(failure);
+        }
         raiseDbError(sql, Buffer::Primary, 0);
         return -1;
     }
@@ -633,9 +633,7 @@ int Control::update(bool accept, bool resetFlags)
         long affected = 0;
         bool failed = plan.prepared < 0 || !runner->run(plan.prepared, s.rec, &affected);
         if (failed) {
-            m_trans->SQLCode = -1;
-            m_trans->SQLDBCode = runner->errorCode();
-            m_trans->SQLErrText = runner->errorText();
+            m_trans->setError(runner->error());
         } else if (s.mustTouch && affected == 0) {
             // The row is no longer as it was retrieved: writing nothing would report a lost change as saved.
             failed = true;

@@ -58,9 +58,7 @@ public:
 private:
     void fail(const QSqlQuery &q)
     {
-        const QSqlError e = q.lastError();
-        m_errorCode = e.nativeErrorCode().toLong() ? e.nativeErrorCode().toLong() : -1;
-        m_errorText = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+        m_error = q.lastError();
     }
 
     QSqlDatabase m_db;
@@ -135,8 +133,8 @@ private:
 
     void fail()
     {
-        m_errorText = QString::fromUtf8(sqlite3_errmsg(m_h));
-        m_errorCode = sqlite3_extended_errcode(m_h);
+        m_error = QSqlError(QString(), QString::fromUtf8(sqlite3_errmsg(m_h)), QSqlError::StatementError,
+                            QString::number(sqlite3_extended_errcode(m_h)));
     }
 
     int bind(Statement &s, int i, quint32 rec)

@@ -115,4 +115,9 @@ bool Dialect::isIdentifier(const QString &name)
     return re.match(name).hasMatch();
 }
 
+bool Dialect::isConnectionLost(const QSqlDatabase &) const
+{
+    return false;
+}
+
 } // namespace rt

@@ -32,6 +32,9 @@ public:
     virtual bool configure(QSqlDatabase &db, const Transaction &trans, QString *error) const = 0;
     // Statements run right after connecting, before the connection counts as made.
     virtual QStringList sessionStatements(const Transaction &trans) const = 0;
+    // True once the server has hung up on an open connection (looked at without sending anything);
+    // a file database is never lost.
+    virtual bool isConnectionLost(const QSqlDatabase &db) const;
 
     // The date-time text every back-end stores or accepts: "yyyy-MM-dd HH:mm:ss.zzz", local wall-clock time.
     static QString dateTimeFormat();

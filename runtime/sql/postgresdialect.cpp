@@ -3,6 +3,10 @@
 #include "runtime/sql/transaction.h"
 
 #include <QDateTime>
+#include <QLibrary>
+#include <QSqlDriver>
+
+#include <algorithm>
 
 namespace rt {
 
@@ -66,10 +70,21 @@ bool PostgresDialect::configure(QSqlDatabase &db, const Transaction &trans, QStr
     db.setUserName(trans.LogID.trimmed());
     // A password of one blank is the profile's default, not a password.
     db.setPassword(trans.LogPass == QLatin1String(" ") ? QString() : trans.LogPass);
+    // A server that does not answer, or a dead link, becomes an error instead of a wait without end: keepalives
+    // find an idle link dead within about a minute, the user timeout a link that dies under a statement.
     QString options = trans.DBParm.trimmed();
-    if (!options.contains(QLatin1String("connect_timeout")))
-        options = options.isEmpty() ? QStringLiteral("connect_timeout=10")
-                                    : options + QStringLiteral(";connect_timeout=10");
+    static const char *const defaults[][2] = {{"connect_timeout", "10"},   {"keepalives", "1"},
+                                              {"keepalives_idle", "30"},   {"keepalives_interval", "10"},
+                                              {"keepalives_count", "3"},   {"tcp_user_timeout", "60000"}};
+    const QStringList given = options.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (const auto &option : defaults) {
+        const QString key = QLatin1String(option[0]);
+        const bool named = std::any_of(given.begin(), given.end(), [&](const QString &o) {
+            return o.section(QLatin1Char('='), 0, 0).trimmed().compare(key, Qt::CaseInsensitive) == 0;
+        });
+        if (!named)
+            options += (options.isEmpty() ? QString() : QStringLiteral(";")) + key + u'=' + QLatin1String(option[1]);
+    }
     db.setConnectOptions(options);
     return true;
 }
@@ -80,6 +95,58 @@ QStringList PostgresDialect::sessionStatements(const Transaction &) const
             QStringLiteral("SET datestyle TO 'ISO, YMD'"),
             // "already exists, skipping" and the like are not for the user's console.
             QStringLiteral("SET client_min_messages TO warning")};
+}
+
+namespace {
+
+// libpq as the Qt driver loaded it: looked up at run time, so that the program does not link it itself.
+struct LibPq
+{
+    using Consume = int (*)(void *);
+    using Status = int (*)(const void *);
+    Consume consumeInput = nullptr;
+    Status status = nullptr;
+    LibPq()
+    {
+        for (const QString &name : {QStringLiteral("pq"), QStringLiteral("libpq")}) {
+            QLibrary lib(name, 5);
+            if (!lib.load()) {
+                lib.setFileName(name);
+                if (!lib.load())
+                    continue;
+            }
+            consumeInput = reinterpret_cast<Consume>(lib.resolve("PQconsumeInput"));
+            status = reinterpret_cast<Status>(lib.resolve("PQstatus"));
+            if (consumeInput && status)
+                return;
+        }
+        consumeInput = nullptr;
+        status = nullptr;
+    }
+};
+
+} // namespace
+
+bool PostgresDialect::isConnectionLost(const QSqlDatabase &db) const
+{
+    if (!db.isOpen() || !db.driver())
+        return true;
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid()
+        || (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
+        return false;
+    void *conn = *static_cast<void *const *>(handle.constData());
+    static const LibPq pq;
+    if (!conn || !pq.status)
+        return false;
+    constexpr int connectionOk = 0;   // CONNECTION_OK
+    // Reads what the server sent while the connection was idle, without waiting: the first read takes its last
+    // words, if any ("terminating connection ..."), the second meets the end of the stream and marks it bad.
+    for (int read = 0; read < 2; ++read) {
+        if (pq.status(conn) != connectionOk || pq.consumeInput(conn) == 0)
+            return true;
+    }
+    return pq.status(conn) != connectionOk;
 }
 
 QVariant PostgresDialect::fromDb(const QVariant &value) const

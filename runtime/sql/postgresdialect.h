@@ -13,6 +13,7 @@ public:
     QString driverName() const override;
     bool configure(QSqlDatabase &db, const Transaction &trans, QString *error) const override;
     QStringList sessionStatements(const Transaction &trans) const override;
+    bool isConnectionLost(const QSqlDatabase &db) const override;
     QVariant fromDb(const QVariant &value) const override;
     QString dateTimeType() const override;
     QString identityColumn(const QString &column) const override;

@@ -19,6 +19,9 @@ QAtomicInt connectionCounter;
 QString databaseText(const QSqlError &e)
 {
     QString text = e.databaseText().trimmed();
+    // The driver puts the server's error code in brackets after its text, empty ones when there is none.
+    if (text.endsWith(QLatin1String("()")))
+        text = text.chopped(2).trimmed();
     if (text.isEmpty())
         text = e.driverText().trimmed();
     if (text.isEmpty())
@@ -34,7 +37,7 @@ long nativeCode(const QSqlError &e)
 }
 
 template<class T>
-bool assignInteger(const QVariant &value, T *out)
+bool convertInteger(const QVariant &value, QVariant *out)
 {
     bool ok = false;
     qint64 v = 0;
@@ -58,7 +61,7 @@ bool assignInteger(const QVariant &value, T *out)
     }
     if (!ok || v < std::numeric_limits<T>::min() || v > std::numeric_limits<T>::max())
         return false;
-    *out = T(v);
+    *out = QVariant::fromValue(T(v));
     return true;
 }
 
@@ -66,40 +69,46 @@ bool assignInteger(const QVariant &value, T *out)
 
 bool Out::assign(const QVariant &value) const
 {
+    QVariant converted;
+    if (!convert(value, &converted))
+        return false;
+    store(converted);
+    return true;
+}
+
+bool Out::convert(const QVariant &value, QVariant *converted) const
+{
     const bool null = value.isNull();
     switch (m_kind) {
-    case Kind::Text: {
-        auto *s = static_cast<QString *>(m_ptr);
+    case Kind::Text:
         if (null)
-            *s = QString();
+            *converted = QString();
         else if (value.typeId() == QMetaType::QDateTime)
-            *s = Dialect::dateTimeText(value.toDateTime());
+            *converted = Dialect::dateTimeText(value.toDateTime());
         else
-            *s = value.toString();
+            *converted = value.toString();
         return true;
-    }
     case Kind::Int16:
         if (null) {
-            *static_cast<qint16 *>(m_ptr) = 0;
+            *converted = QVariant::fromValue(qint16(0));
             return true;
         }
-        return assignInteger(value, static_cast<qint16 *>(m_ptr));
+        return convertInteger<qint16>(value, converted);
     case Kind::Int32:
         if (null) {
-            *static_cast<qint32 *>(m_ptr) = 0;
+            *converted = QVariant::fromValue(qint32(0));
             return true;
         }
-        return assignInteger(value, static_cast<qint32 *>(m_ptr));
+        return convertInteger<qint32>(value, converted);
     case Kind::Int64:
         if (null) {
-            *static_cast<qint64 *>(m_ptr) = 0;
+            *converted = QVariant::fromValue(qint64(0));
             return true;
         }
-        return assignInteger(value, static_cast<qint64 *>(m_ptr));
+        return convertInteger<qint64>(value, converted);
     case Kind::Double: {
-        auto *d = static_cast<double *>(m_ptr);
         if (null) {
-            *d = 0;
+            *converted = 0.0;
             return true;
         }
         bool ok = false;
@@ -107,30 +116,42 @@ bool Out::assign(const QVariant &value) const
                                                                : value.toDouble(&ok);
         if (!ok)
             return false;
-        *d = v;
+        *converted = v;
         return true;
     }
     case Kind::DateTime: {
-        auto *t = static_cast<QDateTime *>(m_ptr);
         if (null) {
-            *t = QDateTime();
+            *converted = QDateTime();
             return true;
         }
         if (value.typeId() == QMetaType::QDateTime) {
-            *t = value.toDateTime();
+            *converted = value.toDateTime();
             return true;
         }
         const QDateTime parsed = Dialect::dateTimeFromText(value.toString());
         if (!parsed.isValid())
             return false;
-        *t = parsed;
+        *converted = parsed;
         return true;
     }
     case Kind::Variant:
-        *static_cast<QVariant *>(m_ptr) = value;
+        *converted = value;
         return true;
     }
     return false;
+}
+
+void Out::store(const QVariant &converted) const
+{
+    switch (m_kind) {
+    case Kind::Text: *static_cast<QString *>(m_ptr) = converted.toString(); break;
+    case Kind::Int16: *static_cast<qint16 *>(m_ptr) = converted.value<qint16>(); break;
+    case Kind::Int32: *static_cast<qint32 *>(m_ptr) = converted.value<qint32>(); break;
+    case Kind::Int64: *static_cast<qint64 *>(m_ptr) = converted.value<qint64>(); break;
+    case Kind::Double: *static_cast<double *>(m_ptr) = converted.toDouble(); break;
+    case Kind::DateTime: *static_cast<QDateTime *>(m_ptr) = converted.toDateTime(); break;
+    case Kind::Variant: *static_cast<QVariant *>(m_ptr) = converted; break;
+    }
 }
 
 struct Transaction::Private
@@ -141,6 +162,7 @@ struct Transaction::Private
     std::unique_ptr<Dialect> dialect;
     bool connected = false;
     bool inTransaction = false;
+    bool lost = false;   // the server hung up: the next statement outside a transaction connects again
 };
 
 Transaction::Transaction() : d(std::make_unique<Private>())
@@ -176,27 +198,70 @@ int Transaction::connect()
         setError(error);
         return -1;
     }
+    d->dialect = std::move(dialect);
+    if (open() != 0) {
+        const long code = SQLDBCode;
+        const QString text = SQLErrText;
+        disconnect();
+        setError(text, code);
+        return -1;
+    }
+    d->connected = true;
+    return 0;
+}
+
+// Opens the configured handle and starts its session: at the connect, and again after a lost connection.
+int Transaction::open()
+{
+    d->db->close();
+    d->inTransaction = false;
+    d->lost = false;
     if (!d->db->open()) {
         const QSqlError e = d->db->lastError();
-        disconnect();
+        d->db->close();
+        d->lost = true;
         setError(databaseText(e), nativeCode(e));
         return -1;
     }
-    for (const QString &statement : dialect->sessionStatements(*this)) {
+    for (const QString &statement : d->dialect->sessionStatements(*this)) {
         QSqlQuery q(*d->db);
         if (!q.exec(statement)) {
             const QSqlError e = q.lastError();
             q = QSqlQuery();
-            disconnect();
+            d->db->close();
+            d->lost = true;
             setError(databaseText(e), nativeCode(e));
             return -1;
         }
     }
-    d->dialect = std::move(dialect);
-    d->connected = true;
-    d->inTransaction = false;
     setOk();
     return 0;
+}
+
+bool Transaction::beforeStatement()
+{
+    if (!d->connected) {
+        setError(QStringLiteral("数据库没有连接"));
+        return false;
+    }
+    // The statements of an open transaction stay on its connection: one that is lost fails them until the
+    // transaction ends, rather than a new connection taking the rest of the work without the start of it.
+    if (d->inTransaction)
+        return true;
+    if (!d->lost && !d->dialect->isConnectionLost(*d->db))
+        return true;
+    return open() == 0;
+}
+
+void Transaction::setError(const QSqlError &error)
+{
+    setError(databaseText(error), nativeCode(error));
+    if (d->connected && d->dialect->isConnectionLost(*d->db)) {
+        d->lost = true;
+        // The driver gives no text of its own once it has closed the lost connection.
+        if (SQLErrText.isEmpty())
+            SQLErrText = QStringLiteral("与数据库服务器的连接已断开");
+    }
 }
 
 int Transaction::disconnect()
@@ -211,6 +276,7 @@ int Transaction::disconnect()
     }
     d->connected = false;
     d->inTransaction = false;
+    d->lost = false;
     d->dialect.reset();
     setOk();
     return 0;
@@ -240,20 +306,18 @@ bool prepareAndRun(QSqlQuery &q, const Dialect &dialect, const QString &sql, con
 
 int Transaction::selectInto(const QString &sql, const QVariantList &in, std::initializer_list<Out> out)
 {
-    if (!d->connected) {
-        setError(QStringLiteral("数据库没有连接"));
+    if (!beforeStatement())
         return -1;
-    }
     if (!AutoCommit && !d->inTransaction && begin() != 0)
         return -1;
     QSqlQuery q(*d->db);
     if (!prepareAndRun(q, *d->dialect, sql, in)) {
-        setError(databaseText(q.lastError()), nativeCode(q.lastError()));
+        setError(q.lastError());
         return -1;
     }
     if (!q.next()) {
         if (q.lastError().isValid()) {
-            setError(databaseText(q.lastError()), nativeCode(q.lastError()));
+            setError(q.lastError());
             return -1;
         }
         SQLCode = 100;
@@ -267,29 +331,32 @@ int Transaction::selectInto(const QString &sql, const QVariantList &in, std::ini
         setError(QStringLiteral("查询结果的列数少于接收变量的个数"));
         return -1;
     }
+    // A read that fails sets no host variable: every column converts before any is assigned.
+    QVariantList converted(qsizetype(out.size()));
     int column = 0;
     for (const Out &o : out) {
-        if (!o.assign(d->dialect->fromDb(q.value(column)))) {
+        if (!o.convert(d->dialect->fromDb(q.value(column)), &converted[column])) {
             setError(QStringLiteral("第%1列的值不能转换为接收变量的类型：").arg(column + 1) + q.value(column).toString());
             return -1;
         }
         ++column;
     }
+    column = 0;
+    for (const Out &o : out)
+        o.store(converted.at(column++));
     setOk(1);
     return 0;
 }
 
 int Transaction::exec(const QString &sql, const QVariantList &in)
 {
-    if (!d->connected) {
-        setError(QStringLiteral("数据库没有连接"));
+    if (!beforeStatement())
         return -1;
-    }
     if (!AutoCommit && !d->inTransaction && begin() != 0)
         return -1;
     QSqlQuery q(*d->db);
     if (!prepareAndRun(q, *d->dialect, sql, in)) {
-        setError(databaseText(q.lastError()), nativeCode(q.lastError()));
+        setError(q.lastError());
         return -1;
     }
     long rows = 0;
@@ -318,7 +385,7 @@ int Transaction::commit()
         const QSqlError e = d->db->lastError();
         // A failed COMMIT leaves nothing open; the work is lost and the caller learns why.
         d->db->rollback();
-        setError(databaseText(e), nativeCode(e));
+        setError(e);
         return -1;
     }
     setOk();
@@ -338,7 +405,7 @@ int Transaction::rollback()
     d->inTransaction = false;
     if (!d->db->rollback()) {
         const QSqlError e = d->db->lastError();
-        setError(databaseText(e), nativeCode(e));
+        setError(e);
         return -1;
     }
     setOk();
@@ -347,17 +414,15 @@ int Transaction::rollback()
 
 int Transaction::begin()
 {
-    if (!d->connected) {
-        setError(QStringLiteral("数据库没有连接"));
+    if (!beforeStatement())
         return -1;
-    }
     if (d->inTransaction) {
         setOk();
         return 0;
     }
     if (!d->db->transaction()) {
         const QSqlError e = d->db->lastError();
-        setError(databaseText(e), nativeCode(e));
+        setError(e);
         return -1;
     }
     d->inTransaction = true;

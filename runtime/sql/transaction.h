@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -24,8 +25,11 @@ public:
     Out(double *d) : m_kind(Kind::Double), m_ptr(d) { }
     Out(QDateTime *t) : m_kind(Kind::DateTime), m_ptr(t) { }
     Out(QVariant *v) : m_kind(Kind::Variant), m_ptr(v) { }
-    // Assigns a value read from the database; false when it does not convert.
+    // Assigns a value read from the database; false when it does not convert, and then nothing is assigned.
     bool assign(const QVariant &value) const;
+    // The same in two steps, so that a row is assigned only once every column of it converts.
+    bool convert(const QVariant &value, QVariant *converted) const;
+    void store(const QVariant &converted) const;
 
 private:
     enum class Kind { Text, Int16, Int32, Int64, Double, DateTime, Variant };
@@ -76,11 +80,17 @@ public:
     int begin();
     bool inTransaction() const;
 
+    // For statements run on database() directly (the data windows): before one, false with the status set
+    // when there is no connection to run it on; after one that failed, its status from the error.
+    bool beforeStatement();
+    void setError(const QSqlError &error);
+
     QSqlDatabase database() const;
     const Dialect &dialect() const;   // valid once connected
     QString connectionName() const;
 
 private:
+    int open();
     void setError(const QString &text, long dbCode = -1);
     void setOk(long rows = 0);
     struct Private;

@@ -1,5 +1,6 @@
 #include "runtime/ui/window.h"
 
+#include "runtime/ui/application.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/units.h"
 #include "runtime/ui/windowmanager.h"
@@ -300,13 +301,21 @@ int Window::closeWindow()
     }
     if (!self || m_closed)
         return 1;
-    // A frame's sheets go with it; any of them may still refuse.
+    // A frame's sheets go with it, and so does every other window of the application; any may still refuse.
     for (Window *sheet : sheets()) {
         if (sheet->closeWindow() != 1) {
             m_closing = false;
             return -1;
         }
     }
+    const bool frame = m_kind == WindowKind::MdiFrame;
+    if (frame && !closeOtherWindows()) {
+        if (self)
+            m_closing = false;
+        return -1;
+    }
+    if (!self || m_closed)
+        return 1;
     // Child and popup windows close with the window they were opened in.
     for (Window *w : WindowManager::instance().windows({})) {
         if (w != this && w->m_parentWindow == this && w->m_kind != WindowKind::Sheet && !w->m_closed) {
@@ -318,7 +327,25 @@ int Window::closeWindow()
     if (!m_closed && !WindowManager::instance().ending)
         onclose();
     finishClose();
+    // The run lasts as long as its frame: nothing is left open or running behind it.
+    if (frame)
+        endApplication();
     return 1;
+}
+
+bool Window::closeOtherWindows()
+{
+    QList<QPointer<Window>> open;
+    for (Window *w : WindowManager::instance().windows({}))
+        open.prepend(w);
+    for (const QPointer<Window> &w : open) {
+        // One that is closing already (whose handler closes this one) goes its own way.
+        if (!w || w == this || w->m_closed || w->m_closing)
+            continue;
+        if (w->closeWindow() != 1)
+            return false;
+    }
+    return true;
 }
 
 void Window::finishClose()

@@ -91,9 +91,13 @@ public:
     virtual long ue_keydown(int key, unsigned long keyflags) { return 0; }
 
     // Closes the window as the system's Close does: closequery first (1 keeps it open), then the
-    // close event. An MDI frame closes its sheets after its own close query; a sheet that stays open
-    // keeps the frame open. Returns 1 when the window closed, -1 when it stays.
+    // close event. An MDI frame is the application's frame: after its own close query every other
+    // window of the application closes (its sheets first), one that stays open keeps the frame open,
+    // and once the frame has closed the application ends. Returns 1 when the window closed, -1 when it stays.
     int closeWindow();
+    // Closes every other open window of the application, newest first, each through its own close query
+    // and close event; false when one of them stays open. What the frame's close does before its own.
+    bool closeOtherWindows();
     bool isClosing() const { return m_closing; }
     bool isClosed() const { return m_closed; }
 

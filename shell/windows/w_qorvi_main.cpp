@@ -74,16 +74,11 @@ long w_qorvi_main::closequery()
         gb_exit = true;
         return 1;
     }
-    // The sheets close before the frame does; one that stays open keeps the frame open, and then the
-    // windows that ask before closing must ask again.
-    const QList<rt::Window *> sheets = this->sheets();
-    for (rt::Window *sheet : sheets) {
-        if (sheet->className() == QLatin1String("w_qorvi_back") || sheet->isClosing())
-            continue;
-        if (sheet->closeWindow() != 1) {
-            gb_exit = true;
-            return 1;
-        }
+    // Every other window closes before the frame does; one that stays open keeps the frame open, and then
+    // the windows that ask before closing must ask again.
+    if (!closeOtherWindows()) {
+        gb_exit = true;
+        return 1;
     }
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "runtime/dw/control.h"
 #include "runtime/sql/transaction.h"
 #include "support/testdb.h"
+#include "support/testenv.h"
 
 #include <QComboBox>
 #include <QSqlQuery>
@@ -273,16 +274,64 @@ private Q_SLOTS:
         QCOMPARE(tableIds(), (QStringList{"u1=甲", "w=工作"}));
     }
 
-    void rowChangedSinceRetrieveIsAFailure()
+    void rowGoneSinceRetrieve_data()
     {
+        QTest::addColumn<bool>("change");
+        QTest::newRow("deleted: done") << false;
+        QTest::newRow("changed: a lost change fails") << true;
+    }
+    // Another workstation deleted u1 after the retrieve; u2 is deleted and u3 changed in the same save.
+    void rowGoneSinceRetrieve()
+    {
+        QFETCH(bool, change);
         addUser("u1", "甲", "1");
+        addUser("u2", "乙", "2");
+        addUser("u3", "丙", "2");
         Users u(m_t);
-        u.dw.retrieve({"0"});
-        QCOMPARE(m_t.exec("DELETE FROM QTYHXX"), 0);
+        QCOMPARE(u.dw.retrieve({"0"}), 3L);
+        QCOMPARE(m_t.exec("DELETE FROM QTYHXX WHERE YH_ID = 'u1'"), 0);
+        if (change)
+            u.dw.setItem(1, "yh_mc", "改");
+        else
+            u.dw.deleteRow(1);
+        u.dw.deleteRow(change ? 2 : 1);
+        u.dw.setItem(u.dw.rowCount(), "yh_mc", "丙改");
+        if (change) {
+            QCOMPARE(u.dw.update(), -1);
+            QCOMPARE(u.errors.size(), 1);
+            QCOMPARE(u.dw.getItemStatus(1, 0), ItemStatus::DataModified);
+            QCOMPARE(tableIds(), (QStringList{"u2=乙", "u3=丙"}));
+        } else {
+            QCOMPARE(u.dw.update(), 1);
+            QCOMPARE(u.errors, QStringList());
+            QCOMPARE(u.dw.deletedCount(), 0L);
+            QCOMPARE(tableIds(), QStringList{"u3=丙改"});
+        }
+    }
+
+    // The server ends the session (as at a restart) before a retrieve and before an update: each connects again.
+    void listAndSaveAfterALostSession()
+    {
+        if (testenv::backend() != QLatin1String("pg"))
+            QSKIP("only a server connection is lost");
+        addUser("u1", "甲", "1");
+        rt::Transaction t;
+        QCOMPARE(m_db->connect(t), 0);
+        const auto endSession = [&] {
+            qint64 pid = 0;
+            QCOMPARE(t.selectInto("SELECT pg_backend_pid()", {}, {&pid}), 0);
+            QVariant ended;
+            QCOMPARE(m_t.selectInto("SELECT pg_terminate_backend(?, 10000)", {pid}, {&ended}), 0);
+            QVERIFY(ended.toBool());
+        };
+        Users u(t);
+        endSession();
+        QCOMPARE(u.dw.retrieve({"0"}), 1L);
         u.dw.setItem(1, "yh_mc", "改");
-        QCOMPARE(u.dw.update(), -1);
-        QCOMPARE(u.errors.size(), 1);
-        QCOMPARE(u.dw.getItemStatus(1, 0), ItemStatus::DataModified);
+        endSession();
+        QCOMPARE(u.dw.update(), 1);
+        QCOMPARE(u.errors, QStringList());
+        QCOMPARE(tableIds(), QStringList{"u1=改"});
     }
 
     void dropDownChildOffersRetrievedRows()

@@ -1,3 +1,4 @@
+#include "runtime/ui/application.h"
 #include "runtime/ui/menu.h"
 #include "runtime/ui/toolbar.h"
 #include "runtime/ui/window.h"
@@ -135,6 +136,7 @@ void tst_menu::cleanup()
     for (Window *w : openWindows())
         w->closeWindow();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    resetApplication();   // a closed frame ends the run
     setToolbarTips(true);
     setToolbarText(false);
     setToolbarUserControl(true);

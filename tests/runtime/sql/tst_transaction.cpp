@@ -30,6 +30,9 @@ private Q_SLOTS:
     void fileThatIsNotADatabase();
     void refusedLogin();
     void unreachableServer();
+    void keepalivesInTheConnection();
+    void lostConnection_data();
+    void lostConnection();
 
     void hostileTextsRoundTrip_data();
     void hostileTextsRoundTrip();
@@ -170,6 +173,76 @@ void tst_transaction::unreachableServer()
     QCOMPARE(t.connect(), -1);
     QVERIFY2(!t.SQLErrText.isEmpty(), "the refusal carries the driver's text");
     QVERIFY(!t.isConnected());
+}
+
+void tst_transaction::keepalivesInTheConnection()
+{
+    if (!isPg())
+        QSKIP("a file has no link to lose");
+    // Options of the profile's DbParm stay as given; the others are added.
+    rt::Transaction t;
+    m_db->fill(t);
+    t.DBParm = QStringLiteral("keepalives_idle=5");
+    QCOMPARE(t.connect(), 0);
+    const QString options = t.database().connectOptions();
+    for (const char *option : {"keepalives=1", "keepalives_idle=5", "keepalives_interval=", "keepalives_count=",
+                               "connect_timeout=", "tcp_user_timeout="})
+        QVERIFY2(options.contains(QLatin1String(option)), qPrintable(options));
+    QCOMPARE(options.count(QLatin1String("keepalives_idle")), 1);
+}
+
+void tst_transaction::lostConnection_data()
+{
+    QTest::addColumn<bool>("inTransaction");
+    QTest::newRow("between statements") << false;
+    QTest::newRow("inside a transaction") << true;
+}
+
+// The server ends the session (as at a restart): the next statement outside a transaction connects again;
+// inside one, its statements fail until it ends, and nothing of it lands.
+void tst_transaction::lostConnection()
+{
+    QFETCH(bool, inTransaction);
+    if (!isPg())
+        QSKIP("only a server connection is lost");
+    rt::Transaction t;
+    QCOMPARE(m_db->connect(t), 0);
+    const auto endSession = [&] {
+        qint64 pid = 0;
+        QCOMPARE(t.selectInto(QStringLiteral("SELECT pg_backend_pid()"), {}, {&pid}), 0);
+        QVariant ended;
+        QCOMPARE(m_t.selectInto(QStringLiteral("SELECT pg_terminate_backend(?, 10000)"), {pid}, {&ended}), 0);
+        QVERIFY(ended.toBool());
+    };
+    const QString insert = QStringLiteral("INSERT INTO QTYHXX (YH_ID, YH_MC) VALUES (?, '甲')");
+    if (inTransaction) {
+        QCOMPARE(t.begin(), 0);
+        QCOMPARE(t.exec(insert, {QStringLiteral("lost")}), 0);
+    }
+    endSession();
+    if (inTransaction) {
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(t.exec(insert, {QStringLiteral("x%1").arg(i)}), -1);
+            QVERIFY(!t.SQLErrText.isEmpty());
+            QVERIFY2(!t.SQLErrText.endsWith(QLatin1String("()")), qPrintable(t.SQLErrText));
+            QVERIFY(t.inTransaction());
+        }
+        QCOMPARE(t.commit(), -1);
+        QVERIFY(!t.inTransaction());
+    }
+    QCOMPARE(t.exec(insert, {QStringLiteral("after")}), 0);
+    QCOMPARE(t.SQLNRows, 1L);
+    QStringList ids;
+    QString id;
+    for (const char *candidate : {"lost", "x0", "x1", "after"}) {
+        if (m_t.selectInto(QStringLiteral("SELECT YH_ID FROM QTYHXX WHERE YH_ID = ?"), {QString(candidate)}, {&id}) == 0)
+            ids << id;
+    }
+    QCOMPARE(ids, QStringList{QStringLiteral("after")});
+    // The new session is set up as the first one was.
+    QString style;
+    QCOMPARE(t.selectInto(QStringLiteral("SELECT current_setting('DateStyle')"), {}, {&style}), 0);
+    QCOMPARE(style, QStringLiteral("ISO, YMD"));
 }
 
 void tst_transaction::hostileTextsRoundTrip_data()
@@ -351,6 +424,17 @@ void tst_transaction::outputConversions()
     small = 1;
     QCOMPARE(m_t.selectInto(QStringLiteral("SELECT BSSYTS FROM QTYHXX WHERE YH_ID = ?"), {QStringLiteral("n1")}, {&small}),
              -1);
+    QCOMPARE(small, qint16(1));
+    // A column that does not convert sets no host variable, not even those of the columns before it.
+    name = QStringLiteral("x");
+    big = 5;
+    d = 5;
+    QCOMPARE(m_t.selectInto(QStringLiteral("SELECT YH_ID, BSSYTS, BSSYTS, BSSYTS FROM QTYHXX WHERE YH_ID = ?"),
+                            {QStringLiteral("n1")}, {&name, &big, &d, &small}),
+             -1);
+    QCOMPARE(name, QStringLiteral("x"));
+    QCOMPARE(big, 5);
+    QCOMPARE(d, 5.0);
     QCOMPARE(small, qint16(1));
     // Fewer columns than host variables.
     QCOMPARE(m_t.selectInto(QStringLiteral("SELECT YH_ID FROM QTYHXX"), {}, {&name, &big}), -1);

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QHash>
+#include <QPointer>
 #include <QTest>
 
 using namespace rt;
@@ -62,6 +63,9 @@ private Q_SLOTS:
     void endClosesAShownBox();
     void noBoxOnceEnding();
     void lastWindowEndsTheLoop();
+    void frameTakesTheApplicationWithIt_data();
+    void frameTakesTheApplicationWithIt();
+    void windowThatStaysKeepsTheFrame();
     void displayEnvironment();
     void qtTextsInChinese();
 };
@@ -70,6 +74,8 @@ void tst_application::initTestCase()
 {
     registerProbe(QStringLiteral("w_main"), WindowKind::Main);
     registerProbe(QStringLiteral("w_dialog"), WindowKind::Response);
+    registerProbe(QStringLiteral("w_frame"), WindowKind::MdiFrame);
+    registerProbe(QStringLiteral("w_popup"), WindowKind::Popup);
 }
 
 void tst_application::cleanup()
@@ -212,6 +218,73 @@ void tst_application::lastWindowEndsTheLoop()
     QVERIFY(!isEnding());   // closed by their own hands, not ended
     QVERIFY(openWindows().isEmpty());
     QCOMPARE(g_log.count(QStringLiteral("w_main:close")), 2);
+}
+
+void tst_application::frameTakesTheApplicationWithIt_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("closed by a handler") << "handler";
+    QTest::newRow("close box") << "close box";
+    QTest::newRow("from inside a modal window") << "modal";
+}
+
+// Closing the frame closes every window of the application, each with its own events, and ends the run,
+// also when the others were opened on their own and not in the frame.
+void tst_application::frameTakesTheApplicationWithIt()
+{
+    QFETCH(QString, how);
+    Window *frame = nullptr;
+    QCOMPARE(open(QStringLiteral("w_frame"), nullptr, &frame), 1);
+    QCOMPARE(openSheet(QStringLiteral("w_main"), frame, QString(), 0, Arrangement::Layered), 1);
+    QCOMPARE(open(QStringLiteral("w_main")), 1);
+    QCOMPARE(open(QStringLiteral("w_popup")), 1);
+    QPointer<Window> guard(frame);
+    if (how == QLatin1String("modal")) {
+        g_setup[QStringLiteral("w_dialog")] = [&](ProbeWindow *w) {
+            w->onOpen = [&](ProbeWindow *self) {
+                QTimer::singleShot(0, self, [&] { guard->closeWindow(); });
+            };
+        };
+        QTimer::singleShot(0, frame, [] { open(QStringLiteral("w_dialog")); });
+    } else {
+        QTimer::singleShot(0, frame, [&, how] {
+            if (how == QLatin1String("handler"))
+                guard->closeWindow();
+            else
+                guard->close();
+        });
+    }
+    Watchdog dog;
+    QCOMPARE(exec(), 0);
+    QVERIFY(!dog.fired);
+    QVERIFY(isEnding());
+    QVERIFY(openWindows().isEmpty());
+    QCOMPARE(g_log.count(QStringLiteral("w_main:closequery")), 2);
+    QCOMPARE(g_log.count(QStringLiteral("w_main:close")), 2);
+    QCOMPARE(g_log.count(QStringLiteral("w_popup:close")), 1);
+    QCOMPARE(g_log.count(QStringLiteral("w_dialog:close")), how == QLatin1String("modal") ? 1 : 0);
+    QCOMPARE(g_log.last(), QStringLiteral("w_frame:close"));
+    QCOMPARE(open(QStringLiteral("w_main")), -1);
+}
+
+void tst_application::windowThatStaysKeepsTheFrame()
+{
+    bool keep = true;
+    g_setup[QStringLiteral("w_main")] = [&](ProbeWindow *w) { w->onCloseQuery = [&](ProbeWindow *) { return keep ? 1L : 0L; }; };
+    Window *frame = nullptr;
+    Window *main = nullptr;
+    QCOMPARE(open(QStringLiteral("w_frame"), nullptr, &frame), 1);
+    QCOMPARE(open(QStringLiteral("w_main"), nullptr, &main), 1);
+    QCOMPARE(open(QStringLiteral("w_popup")), 1);
+    QCOMPARE(frame->closeWindow(), -1);
+    QVERIFY(!frame->isClosed());
+    QVERIFY(!main->isClosed());
+    QVERIFY(!isEnding());
+    QVERIFY(!g_log.contains(QStringLiteral("w_frame:close")));
+    keep = false;
+    QCOMPARE(frame->closeWindow(), 1);
+    QVERIFY(isEnding());
+    QVERIFY(openWindows().isEmpty());
 }
 
 void tst_application::displayEnvironment()

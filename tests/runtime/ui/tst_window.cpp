@@ -83,6 +83,7 @@ void tst_window::cleanup()
         w->closeWindow();
     flushDeletes();
     QVERIFY(openWindows().isEmpty());
+    resetApplication();   // a closed frame ends the run
     g_log.clear();
     g_setup.clear();
     clearOpenRequests();

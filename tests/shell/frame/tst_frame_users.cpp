@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -38,6 +39,8 @@ class tst_frame_users : public QObject
 private Q_SLOTS:
     void initTestCase();
     void addAUserAndSignInWithIt();
+    void exitEndsTheApplication_data();
+    void exitEndsTheApplication();
 
 private:
     w_qorvi_main *signIn(const QString &id, const QString &password);
@@ -210,6 +213,48 @@ void tst_frame_users::addAUserAndSignInWithIt()
     QVERIFY(rt::openWindows("w_xtgl_yhxx").isEmpty());
 
     rt::endApplication();
+}
+
+void tst_frame_users::exitEndsTheApplication_data()
+{
+    QTest::addColumn<bool>("closeBox");
+    QTest::newRow("退出") << false;
+    QTest::newRow("close box") << true;
+}
+
+// 退出 answered Yes with windows open that are no sheets: each closes with the frame without a question of its
+// own, and the run ends, so nothing is left that could still write to the database.
+void tst_frame_users::exitEndsTheApplication()
+{
+    QFETCH(bool, closeBox);
+    rt::resetApplication();
+    rt::ScriptedPrompter prompter;
+    w_qorvi_main *frame = signIn(QStringLiteral("admin"), QStringLiteral("secret1"));
+    QVERIFY(frame);
+    rt::Menu *menu = rt::menuOf(frame);
+    menu->findChild<rt::MenuItem *>("m_常用信息管理")->menuAction()->trigger();
+    auto *cyxxgl = qobject_cast<w_qorvi_cyxxgl *>(rt::openWindows("w_qorvi_cyxxgl").value(0));
+    QVERIFY(cyxxgl);
+    QTest::mouseClick(cyxxgl->cb_yhgl, Qt::LeftButton);
+    QPointer<w_xtgl_yhxx> users = qobject_cast<w_xtgl_yhxx *>(rt::openWindows("w_xtgl_yhxx").value(0));
+    QVERIFY(users);
+    menu->findChild<rt::MenuItem *>("m_关于")->menuAction()->trigger();
+    QCOMPARE(rt::openWindows("w_qorvi_about").size(), 1);
+    QVERIFY(gb_exit);
+
+    prompter.clear();
+    prompter.answer(1);
+    if (closeBox)
+        QVERIFY(frame->close());
+    else
+        menu->findChild<rt::MenuItem *>("m_退出")->menuAction()->trigger();
+    QCOMPARE(prompter.shown(), QStringList { QStringLiteral("确认 / 是否退出本系统？") });
+    QVERIFY(rt::isEnding());
+    QCOMPARE(rt::openWindows(), QList<rt::Window *>());
+    QVERIFY(!gb_exit);
+    QCOMPARE(rt::exec(), 0); // the program's main loop does not run on
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!users);
 }
 
 QTEST_MAIN(tst_frame_users)

@@ -399,6 +399,41 @@ private Q_SLOTS:
         QCOMPARE(gs_xhdw_dm, QString(""));
     }
 
+    // A value that does not convert fails the read as a whole: no global takes a value of that row.
+    void badValueSetsNothing_data()
+    {
+        QTest::addColumn<QStringList>("statements");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("segment: kyzs beyond a long")
+            << QStringList {QStringLiteral("INSERT INTO QTYHXXFPHM (jddm, FPQSHM, FPZZHM, jdhm, kyzs, xzbz) VALUES "
+                                           "('133012345670', '00100001', '00150000', '00100007', 99999999999, '1')")}
+            << QStringLiteral("发票号码出错！");
+        QTest::newRow("seller: zzssl no number")
+            << QStringList {QStringLiteral("DROP TABLE QTCYXXXHDW"),
+                            QStringLiteral("CREATE VIEW QTCYXXXHDW AS SELECT '330102198001011230' AS nsrsbh, "
+                                           "'杭州顺达汽车销售有限公司' AS xhdwmc, '0571-88886666' AS dh, '12020201' AS zh, "
+                                           "'文三路100号' AS dz, '工商银行' AS khyh, '13301060000' AS zgswjgdm, "
+                                           "'西湖区国家税务局' AS zgswjgmc, 'abc' AS zzssl")}
+            << QStringLiteral("销货单位信息出错！");
+    }
+    void badValueSetsNothing()
+    {
+        QFETCH(QStringList, statements);
+        QFETCH(QString, caption);
+        for (const QString &sql : statements)
+            QCOMPARE(inst->exec(sql), 0);
+        startInInstallation();
+        QCOMPARE(captions(*prompter), QStringList {caption});
+        QCOMPARE(seen.opened, 1);
+        for (const QString *s : {&gs_jddm, &gs_qsfphm, &gs_fpzzhm, &gs_jdhm, &gs_xhdw_dm, &gs_xhdw_mc, &gs_dh, &gs_zh,
+                                 &gs_dz, &gs_khyh, &gs_zgswjg_dm, &gs_zgswjg_mc}) {
+            QVERIFY(!s->isNull());
+            QCOMPARE(*s, QString(""));
+        }
+        QCOMPARE(gi_kyzs, qint32(0));
+        QCOMPARE(gd_zzssl, 0.0);
+    }
+
     // A failed seller count passes unnoticed.
     void sellerCountFails()
     {

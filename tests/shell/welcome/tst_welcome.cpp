@@ -11,7 +11,9 @@
 #include "shell/globals/globals.h"
 #include "shell/windows/registry.h"
 #include "shell/windows/w_qorvi_welcome.h"
+#include "support/testenv.h"
 #include "support/testinstall.h"
+#include "support/testpgserver.h"
 #include "support/typing.h"
 
 #include <QApplication>
@@ -602,6 +604,47 @@ private Q_SLOTS:
         QVERIFY(!w->cb_ok->isEnabled());
         QVERIFY(!w->cb_modify->isEnabled());
         QCOMPARE(sqlca.exec(QStringLiteral("ALTER TABLE QTYHXX_GONE RENAME TO QTYHXX")), 0);
+    }
+
+    // The server stops: the sign-in says so in the database's words, with no empty code brackets after them.
+    // Once it runs again the next sign-in connects again and goes through, without a restart of the program.
+    void serverLostAndBack()
+    {
+        if (testenv::backend() != QLatin1String("pg"))
+            QSKIP("a database file is never lost");
+        testpgserver::OwnServer server;
+        OWNSERVER_REQUIRE(server);
+        sqlca.disconnect();
+        m_install = std::make_unique<testinstall::TestInstall>();
+        TESTINSTALL_VERIFY(*m_install);
+        QCOMPARE(m_install->activate(), 0);
+        addUser({ "admin", "管理员", "secret1", "1", "1", 12, 7 });
+        rt::ScriptedPrompter prompter;
+        openWelcome();
+        QVERIFY2(server.pause(), qPrintable(server.errorText()));
+        enter(QStringLiteral("admin"), QStringLiteral("secret1"));
+        QCOMPARE(prompter.boxes.size(), 1);
+        const rt::BoxRequest box = prompter.boxes[0];
+        QCOMPARE(box.caption, QStringLiteral("错误信息"));
+        QVERIFY(box.text.startsWith(QStringLiteral("用户数据库出错！")));
+        QVERIFY(box.text.size() > QStringLiteral("用户数据库出错！").size());
+        QVERIFY2(!box.text.endsWith(QLatin1String("()")), qPrintable(box.text));
+        QVERIFY(!w->cb_ok->isEnabled());
+
+        QVERIFY2(server.resume(), qPrintable(server.errorText()));
+        enter(QStringLiteral("admin"), QStringLiteral("secret1"));
+        QVERIFY(w->cb_ok->isEnabled());
+        QTest::mouseClick(w->cb_ok, Qt::LeftButton);
+        QCOMPARE(prompter.boxes.size(), 1);
+        QTRY_VERIFY(!w);
+        QVERIFY(mainRequested());
+        QCOMPARE(gs_yh_id, QStringLiteral("admin"));
+
+        // Everything on the server goes before the server does.
+        rt::endApplication();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        sqlca.disconnect();
+        m_install.reset();
     }
 
     // A stored password this key did not make never matches.

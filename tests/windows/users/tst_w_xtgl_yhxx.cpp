@@ -10,6 +10,7 @@
 #include "shell/globals/globals.h"
 #include "support/testenv.h"
 #include "support/testinstall.h"
+#include "support/testpgserver.h"
 #include "support/typing.h"
 #include "windows/registry.h"
 #include "windows/users/w_public_show.h"
@@ -661,6 +662,79 @@ private Q_SLOTS:
         QCOMPARE(e.cz_bm, QStringLiteral("QTYHXX"));
         QCOMPARE(e.cz_jg, QStringLiteral("用户信息更改失败！"));
         QVERIFY(!w_public_show_open());
+    }
+
+    // Another workstation deletes one of two users deleted here before the save: both are gone, and that is done.
+    void deletionOfAUserGoneMeanwhile()
+    {
+        openWindow();
+        click(3);
+        click(4, Qt::ControlModifier);
+        prompter->answer(1);
+        w->cb_del_clicked();
+        QCOMPARE(listedIds(), (QStringList{"admin", "boss"}));
+        QCOMPARE(inst->exec(QStringLiteral("DELETE FROM QTYHXX WHERE YH_ID = 'clerk2'")), 0);
+        w->dw_show->setRow(1);
+        save();
+        QCOMPARE(boxTexts().last(), QStringLiteral("提示信息/数据保存成功！"));
+        QCOMPARE(storedIds(), (QStringList{"admin", "boss"}));
+        QCOMPARE(logEntries().last().cz_lx, QStringLiteral("05"));
+        QVERIFY(!w->cb_save->isEnabled());
+        QCOMPARE(w->dw_show->deletedCount(), 0L);
+    }
+
+    // The server stops and starts again between two saves: the second save connects again and lands. While it
+    // is down a save fails with its message and keeps the change, and the same save lands once it is back.
+    void saveAcrossALostServer()
+    {
+        if (!testenv_backend_is_pg())
+            QSKIP("a database file is never lost");
+        testpgserver::OwnServer server;
+        OWNSERVER_REQUIRE(server);
+        sqlca.disconnect();
+        inst = std::make_unique<TestInstall>();
+        TESTINSTALL_VERIFY(*inst);
+        QCOMPARE(inst->activate(), 0);
+        QVERIFY(inst->addUser("admin", "管理员甲", "adm1", "1", "1", 10, 5));
+        QVERIFY(inst->addUser("boss", "老板", "", "1", "0", 20, 3));
+        QVERIFY(inst->addUser("clerk1", "开票员一", "c1", "2", "1", 30, 7));
+        QVERIFY(inst->addUser("clerk2", "开票员二", "c2", "2", "0", 40, 9));
+        signIn(QStringLiteral("admin"), QStringLiteral("adm1"));
+        openWindow();
+        const auto deleteAndSave = [&](long row) {
+            click(row);
+            prompter->answer(1);
+            w->cb_del_clicked();
+            w->dw_show->setRow(1);
+            save();
+        };
+        deleteAndSave(3);
+        QCOMPARE(boxTexts().last(), QStringLiteral("提示信息/数据保存成功！"));
+
+        QVERIFY2(server.pause(), qPrintable(server.errorText()));
+        QVERIFY2(server.resume(), qPrintable(server.errorText()));
+        deleteAndSave(3);
+        QCOMPARE(boxTexts().last(), QStringLiteral("提示信息/数据保存成功！"));
+        QCOMPARE(storedIds(), (QStringList{"admin", "boss"}));
+        QCOMPARE(logEntries().last().cz_lx, QStringLiteral("05"));
+
+        QVERIFY2(server.pause(), qPrintable(server.errorText()));
+        deleteAndSave(2);
+        QCOMPARE(boxTexts().last(), QStringLiteral("提示信息/保存数据失败！"));
+        QCOMPARE(w->dw_show->deletedCount(), 1L);
+        QVERIFY2(server.resume(), qPrintable(server.errorText()));
+        QCOMPARE(storedIds(), (QStringList{"admin", "boss"}));
+        save();
+        QCOMPARE(boxTexts().last(), QStringLiteral("提示信息/数据保存成功！"));
+        QCOMPARE(storedIds(), QStringList{"admin"});
+        QCOMPARE(listedIds(), QStringList{"admin"});
+
+        // Everything on the server goes before the server does.
+        gb_exit = false;
+        w->closeWindow();
+        delete w;
+        sqlca.disconnect();
+        inst.reset();
     }
 
     void failedFormSaveKeepsPlainPassword()
