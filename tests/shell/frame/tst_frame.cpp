@@ -465,8 +465,20 @@ void tst_frame::commands()
             QVERIFY(fromToolbar && item == QStringLiteral("m_关于")); // the only command without a button
             continue;
         }
+        // A response window opened by a command is modal: the trigger returns once it has closed, so it is
+        // answered from inside its loop.
+        QStringList answeredModal;
+        QTimer::singleShot(0, frame, [&] {
+            for (rt::Window *w : rt::openWindows(opens)) {
+                if (w->kind() == rt::WindowKind::Response && QApplication::activeModalWidget() == w) {
+                    answeredModal << w->className();
+                    w->closeWindow();
+                }
+            }
+        });
         action->trigger();
         flush();
+        QCOMPARE(answeredModal.contains(opens), opens == QLatin1String("w_qorvi_dysz"));
 
         if (notice.isEmpty()) {
             QCOMPARE(m_prompter->boxes.size(), 0);
@@ -496,7 +508,7 @@ void tst_frame::commands()
         } else if (how == "openwithparm") {
             QCOMPARE(req.how, QStringLiteral("openwithparm"));
             QCOMPARE(req.objectParm, frame);
-            // The print-settings and toolbar windows are not built yet: nothing opens.
+            // The toolbar window is not built yet: nothing opens.
             QCOMPARE(req.result, rt::hasWindowClass(opens) ? 1 : -1);
         } else {
             QCOMPARE(req.how, QStringLiteral("open"));
