@@ -254,7 +254,8 @@ void tst_w_qorvi_dysz::opening()
                                                             "Layout.Print.Paper.Size")),
                      QStringLiteral("%1\n%2\n%3").arg(gs_prnset.top).arg(gs_prnset.right).arg(gs_prnset.papersize));
         QCOMPARE(dlg->dw_print->rowCount(), 0L);
-        QVERIFY(screenshot::shoot(dlg, m_shots, QStringLiteral("print-settings.png")));
+        if (QByteArray(QTest::currentDataTag()) == "no prn_conf, a printer")
+            QVERIFY(screenshot::shoot(dlg, m_shots, QStringLiteral("print-settings.png")));
     }));
     QVERIFY(m_prompter->boxes.isEmpty());
     QVERIFY(!gb_response);
