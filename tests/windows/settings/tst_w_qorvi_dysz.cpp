@@ -13,6 +13,8 @@
 #include "shell/app/qorvi.h"
 #include "shell/globals/globals.h"
 #include "shell/globals/printprofile.h"
+#include "shared/objects/uo_tooltip.h"
+#include "runtime/ui/tooltip.h"
 #include "shell/windows/registry.h"
 #include "shell/windows/w_qorvi_back.h"
 #include "shell/windows/w_qorvi_main.h"
@@ -108,6 +110,7 @@ private Q_SLOTS:
 
     void opening_data();
     void opening();
+    void tabOrder();
     void enterChain_data();
     void enterChain();
     void marginFields_data();
@@ -254,12 +257,38 @@ void tst_w_qorvi_dysz::opening()
                                                             "Layout.Print.Paper.Size")),
                      QStringLiteral("%1\n%2\n%3").arg(gs_prnset.top).arg(gs_prnset.right).arg(gs_prnset.papersize));
         QCOMPARE(dlg->dw_print->rowCount(), 0L);
+        // The ten controls with a tag carry it as their tip, in the order of the opening.
+        const QList<QWidget *> tools = {dlg->em_top, dlg->em_bottom, dlg->em_left, dlg->em_right, dlg->em_rowspacing,
+                                        dlg->cb_print, dlg->cb_default, dlg->cb_setup, dlg->cb_ok, dlg->cb_cancel};
+        QCOMPARE(dlg->iuo_tooltip->hwndtt()->toolCount(), 10);
+        for (int id = 1; id <= 10; ++id)
+            QCOMPARE(dlg->iuo_tooltip->hwndtt()->toolText(tools.at(id - 1), id), rt::tagOf(tools.at(id - 1)));
         if (QByteArray(QTest::currentDataTag()) == "no prn_conf, a printer")
             QVERIFY(screenshot::shoot(dlg, m_shots, QStringLiteral("print-settings.png")));
     }));
     QVERIFY(m_prompter->boxes.isEmpty());
     QVERIFY(!gb_response);
     QCOMPARE(gs_windowname, QStringLiteral(""));
+}
+
+void tst_w_qorvi_dysz::tabOrder()
+{
+    QVERIFY(run([&](w_qorvi_dysz *dlg) {
+        QTRY_COMPARE(QApplication::focusWidget(), dlg->em_top);
+        const QList<QWidget *> order = {dlg->em_bottom, dlg->em_left, dlg->em_right, dlg->cb_print, dlg->cb_default,
+                                        dlg->cb_setup, dlg->cb_ok, dlg->cb_cancel, dlg->em_top};
+        for (QWidget *next : order) {
+            typing::press(Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), next);
+        }
+        // Down moves like Tab, Up like Shift+Tab.
+        typing::press(Qt::Key_Down);
+        flush();
+        QCOMPARE(QApplication::focusWidget(), dlg->em_bottom);
+        typing::press(Qt::Key_Up);
+        flush();
+        QCOMPARE(QApplication::focusWidget(), dlg->em_top);
+    }));
 }
 
 void tst_w_qorvi_dysz::enterChain_data()
