@@ -28,9 +28,8 @@ void qorvi_read_print_settings(const QString &iniPath)
     gs_prnset.bottom = printSetting(iniPath, QStringLiteral("BOTTOM"), gs_pdef.bottom);
     gs_prnset.left = printSetting(iniPath, QStringLiteral("LEFT"), gs_pdef.left);
     gs_prnset.right = printSetting(iniPath, QStringLiteral("RIGHT"), gs_pdef.right);
-    const QString spacing = rt::ProfileFile::profileString(iniPath, QStringLiteral("prn_conf"),
-                                                           QStringLiteral("ROWSPACING"),
-                                                           rt::num::toText(gs_pdef.rowspacing));
+    const QString spacing = rt::ProfileFile::profileString(
+        iniPath, QStringLiteral("prn_conf"), QStringLiteral("ROWSPACING"), rt::num::toText(gs_pdef.rowspacing));
     // A text that is no number keeps the default rather than a spacing of 0.
     gs_prnset.rowspacing = rt::num::toDouble(spacing).value_or(gs_pdef.rowspacing);
     gs_prnset.papersize = printSetting(iniPath, QStringLiteral("PAPERSIZE"), gs_pdef.papersize);

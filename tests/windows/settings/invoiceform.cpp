@@ -22,25 +22,25 @@ struct Expected
 
 // Texts of the form and the sample row with their boxes in the layout (words as pdftotext splits them at blanks).
 const Expected expectedWords[] = {
-    {"甲", {1042, 36, 1513, 84}},
-    {"式", {1042, 36, 1513, 84}},
-    {"凭", {1042, 36, 1513, 84}},
-    {"单", {1042, 36, 1513, 84}},
-    {"000000000000", {2894, 120, 608, 72}},   // t_fpdm, top right
-    {"00000000", {2894, 200, 608, 72}},       // t_fphm
-    {"000000000000", {622, 376, 937, 76}},    // jddm, upper left
-    {"00000000", {622, 488, 937, 76}},        // jdhm
-    {"测试", {1234, 332, 293, 144}},
-    {"购货单位(人)", {82, 844, 421, 56}},
-    {"购货单位（人）", {567, 840, 1125, 64}},
-    {"零元整", {658, 1424, 1874, 64}},
-    {"￥0.00", {2720, 1416, 741, 76}},        // jshj_x
-    {"￥0.00", {1257, 2004, 690, 76}},        // zzsse
-    {"￥0.00", {731, 2160, 1294, 76}},        // bhsj
-    {"0%", {567, 2004, 375, 76}},
-    {"一车一票", {2802, 2284, 581, 64}},
-    {"开票人", {1746, 2284, 608, 64}},        // kpr, not its label
-    {"备注：", {2610, 2296, 183, 56}},
+    { "甲", { 1042, 36, 1513, 84 } },
+    { "式", { 1042, 36, 1513, 84 } },
+    { "凭", { 1042, 36, 1513, 84 } },
+    { "单", { 1042, 36, 1513, 84 } },
+    { "000000000000", { 2894, 120, 608, 72 } }, // t_fpdm, top right
+    { "00000000", { 2894, 200, 608, 72 } }, // t_fphm
+    { "000000000000", { 622, 376, 937, 76 } }, // jddm, upper left
+    { "00000000", { 622, 488, 937, 76 } }, // jdhm
+    { "测试", { 1234, 332, 293, 144 } },
+    { "购货单位(人)", { 82, 844, 421, 56 } },
+    { "购货单位（人）", { 567, 840, 1125, 64 } },
+    { "零元整", { 658, 1424, 1874, 64 } },
+    { "￥0.00", { 2720, 1416, 741, 76 } }, // jshj_x
+    { "￥0.00", { 1257, 2004, 690, 76 } }, // zzsse
+    { "￥0.00", { 731, 2160, 1294, 76 } }, // bhsj
+    { "0%", { 567, 2004, 375, 76 } },
+    { "一车一票", { 2802, 2284, 581, 64 } },
+    { "开票人", { 1746, 2284, 608, 64 } }, // kpr, not its label
+    { "备注：", { 2610, 2296, 183, 56 } },
 };
 
 bool inside(const QRectF &word, const QRectF &box)
@@ -52,7 +52,10 @@ bool inside(const QRectF &word, const QRectF &box)
 
 QString describe(const QRectF &r)
 {
-    return QStringLiteral("(%1, %2, %3 x %4)").arg(r.x(), 0, 'f', 1).arg(r.y(), 0, 'f', 1).arg(r.width(), 0, 'f', 1)
+    return QStringLiteral("(%1, %2, %3 x %4)")
+        .arg(r.x(), 0, 'f', 1)
+        .arg(r.y(), 0, 'f', 1)
+        .arg(r.width(), 0, 'f', 1)
         .arg(r.height(), 0, 'f', 1);
 }
 
@@ -61,7 +64,7 @@ QString describe(const QRectF &r)
 QRectF onPaper(const QRect &layoutBox, int left, int top)
 {
     return QRectF((left + layoutBox.x()) * 72.0 / unitsPerInchX, (top + layoutBox.y()) * 72.0 / unitsPerInchY,
-                  layoutBox.width() * 72.0 / unitsPerInchX, layoutBox.height() * 72.0 / unitsPerInchY);
+        layoutBox.width() * 72.0 / unitsPerInchX, layoutBox.height() * 72.0 / unitsPerInchY);
 }
 
 QString checkTexts(const QString &pdfPath, int left, int top, const QDate &day, const QString &absent)
@@ -78,7 +81,7 @@ QString checkTexts(const QString &pdfPath, int left, int top, const QDate &day, 
 
     QList<Expected> expected(std::begin(expectedWords), std::end(expectedWords));
     const QByteArray date = day.toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
-    expected.append({date.constData(), {389, 200, 773, 76}});
+    expected.append({ date.constData(), { 389, 200, 773, 76 } });
     QStringList wrong;
     for (const Expected &e : expected) {
         const QString text = QString::fromUtf8(e.text);
@@ -98,10 +101,18 @@ QString checkTexts(const QString &pdfPath, int left, int top, const QDate &day, 
             wrong << QStringLiteral("%1 not in %2 (seen at %3)").arg(text, describe(box), seen.join(u' '));
     }
     // The title's characters stand in their order, the label beside the purchaser.
+    double x = -1;
+    for (const char *c : { "甲", "式", "凭", "单" }) {
+        const PdfWord *w = pdf.find(QString::fromUtf8(c));
+        if (w && w->box.left() <= x)
+            wrong << QStringLiteral("the title is not 甲 式 凭 单 from left to right");
+        x = w ? w->box.left() : x;
+    }
     const PdfWord *label = pdf.find(QStringLiteral("购货单位(人)"));
     const PdfWord *purchaser = pdf.find(QStringLiteral("购货单位（人）"));
     if (label && purchaser
-        && (purchaser->box.left() <= label->box.right() || std::abs(purchaser->box.center().y() - label->box.center().y()) > 3))
+        && (purchaser->box.left() <= label->box.right()
+            || std::abs(purchaser->box.center().y() - label->box.center().y()) > 3))
         wrong << QStringLiteral("购货单位（人） is not beside its label");
     if (!absent.isEmpty())
         for (const PdfWord &w : pdf.words)
@@ -115,9 +126,9 @@ QImage render(const QString &pdfPath, int dpi)
     QTemporaryDir dir;
     const QString prefix = QDir(dir.path()).filePath(QStringLiteral("page"));
     QProcess p;
-    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"),
-                                         QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
-                                         QStringLiteral("-singlefile"), QStringLiteral("-png"), pdfPath, prefix});
+    p.start(QStringLiteral("pdftoppm"),
+        { QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+            QStringLiteral("1"), QStringLiteral("-singlefile"), QStringLiteral("-png"), pdfPath, prefix });
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
         return {};
     return QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
@@ -141,7 +152,8 @@ QString checkColours(const QImage &page, int dpi, int left, int top)
         for (int y = std::max(0, area.top()); y <= std::min(page.height() - 1, area.bottom()); ++y)
             for (int x = std::max(0, area.left()); x <= std::min(page.width() - 1, area.right()); ++x) {
                 const QColor c = page.pixelColor(x, y);
-                const int score = green ? c.green() - std::max(c.red(), c.blue()) : c.red() - std::max(c.green(), c.blue());
+                const int score
+                    = green ? c.green() - std::max(c.red(), c.blue()) : c.red() - std::max(c.green(), c.blue());
                 if (score > bestScore) {
                     bestScore = score;
                     best = c;
@@ -157,13 +169,13 @@ QString checkColours(const QImage &page, int dpi, int left, int top)
     const QColor darkGreen(0, 128, 0);
     const QColor darkRed(128, 0, 0);
     // A piece of the frame, of a rule and of a column line, away from any text.
-    const QRect lines[] = {{1000, 290, 100, 4}, {3000, 1098, 100, 4}, {519, 700, 4, 40}, {3477, 1000, 4, 40}};
+    const QRect lines[] = { { 1000, 290, 100, 4 }, { 3000, 1098, 100, 4 }, { 519, 700, 4, 40 }, { 3477, 1000, 4, 40 } };
     for (const QRect &l : lines) {
         const QColor c = strongest(pixelArea(l), true);
         if (!near(c, darkGreen))
             wrong << QStringLiteral("line at %1,%2 is %3").arg(l.x()).arg(l.y()).arg(c.name());
     }
-    const QColor mark = strongest(pixelArea({1234, 332, 293, 144}), false);
+    const QColor mark = strongest(pixelArea({ 1234, 332, 293, 144 }), false);
     if (!near(mark, darkRed))
         wrong << QStringLiteral("测试 is %1").arg(mark.name());
     return wrong.join(QStringLiteral("; "));

@@ -111,8 +111,8 @@ bool tst_test_invoice_cups::waitForOutput(const QString &queue, const QString &f
     clock.start();
     while (clock.elapsed() < 60000) {
         cups_job_t *jobs = nullptr;
-        const int active = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.toLocal8Bit().constData(), 0,
-                                        CUPS_WHICHJOBS_ACTIVE);
+        const int active
+            = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.toLocal8Bit().constData(), 0, CUPS_WHICHJOBS_ACTIVE);
         cupsFreeJobs(active, jobs);
         if (active == 0 && QFileInfo(file).size() > 0)
             return true;
@@ -134,7 +134,7 @@ void tst_test_invoice_cups::spooledTestPrint()
         dlg->cb_setup->click();
         dlg->cb_print->click();
     }));
-    QCOMPARE(m_prompter->shown(), (QStringList{"提示信息 / 是否打印测试？", "提示信息 / 发票测试打印成功！"}));
+    QCOMPARE(m_prompter->shown(), (QStringList { "提示信息 / 是否打印测试？", "提示信息 / 发票测试打印成功！" }));
     QVERIFY2(waitForOutput(m_queue, m_output), "the queue wrote no output");
 
     QCOMPARE(invoiceform::checkTexts(m_output, 110, 96, QDate::currentDate()), QString());
@@ -151,9 +151,9 @@ void tst_test_invoice_cups::serverStopped()
     const QString script = qEnvironmentVariable("QORVI_SOURCE_DIR") + QStringLiteral("/scripts/cups-server");
     const QString dir = folder.filePath(QStringLiteral("cups"));
     QProcess start;
-    start.start(script, {QStringLiteral("start"), dir});
+    start.start(script, { QStringLiteral("start"), dir });
     QVERIFY(start.waitForFinished(60000));
-    const auto stopOwn = qScopeGuard([&] { QProcess::execute(script, {QStringLiteral("stop"), dir}); });
+    const auto stopOwn = qScopeGuard([&] { QProcess::execute(script, { QStringLiteral("stop"), dir }); });
     QCOMPARE(start.exitCode(), 0);
     const QStringList own = QString::fromLocal8Bit(start.readAllStandardOutput()).trimmed().split(QLatin1Char(' '));
     QCOMPARE(own.size(), 3);
@@ -165,7 +165,7 @@ void tst_test_invoice_cups::serverStopped()
     QVERIFY(run([&](w_qorvi_dysz *dlg) {
         enabled = dlg->cb_print->isEnabled();
         QProcess stop;
-        stop.start(script, {QStringLiteral("stop"), dir});
+        stop.start(script, { QStringLiteral("stop"), dir });
         QVERIFY(stop.waitForFinished(60000));
         QCOMPARE(stop.exitCode(), 0);
         dlg->cb_print->click();
@@ -173,7 +173,7 @@ void tst_test_invoice_cups::serverStopped()
     }));
     QVERIFY(enabled);
     QCOMPARE(m_prompter->shown(),
-             (QStringList{"提示信息 / 是否打印测试？", "提示信息 / 本机没有安装打印机，请先安装打印机！"}));
+        (QStringList { "提示信息 / 是否打印测试？", "提示信息 / 本机没有安装打印机，请先安装打印机！" }));
     QCOMPARE(rows, 1L);
     QVERIFY(!QFile::exists(own.at(2)));
 }

@@ -9,12 +9,12 @@
 #include "runtime/ui/controls.h"
 #include "runtime/ui/menu.h"
 #include "runtime/ui/messagebox.h"
+#include "runtime/ui/tooltip.h"
 #include "runtime/ui/window.h"
+#include "shared/objects/uo_tooltip.h"
 #include "shell/app/qorvi.h"
 #include "shell/globals/globals.h"
 #include "shell/globals/printprofile.h"
-#include "shared/objects/uo_tooltip.h"
-#include "runtime/ui/tooltip.h"
 #include "shell/windows/registry.h"
 #include "shell/windows/w_qorvi_back.h"
 #include "shell/windows/w_qorvi_main.h"
@@ -59,7 +59,7 @@ QByteArray iniBytes(const QByteArray &prnConf)
 }
 
 QByteArray prnConf(const char *top, const char *bottom, const char *left, const char *right, const char *rowspacing,
-                   const char *papersize)
+    const char *papersize)
 {
     return QByteArray("TOP=") + top + "\r\nBOTTOM=" + bottom + "\r\nLEFT=" + left + "\r\nRIGHT=" + right
         + "\r\nROWSPACING=" + rowspacing + "\r\nPAPERSIZE=" + papersize + "\r\n";
@@ -80,13 +80,18 @@ str_print settings(qint16 top, qint16 bottom, qint16 left, qint16 right, double 
 QString show(const str_print &s)
 {
     return QStringLiteral("%1/%2/%3/%4 %5 paper %6")
-        .arg(s.top).arg(s.bottom).arg(s.left).arg(s.right).arg(s.rowspacing).arg(s.papersize);
+        .arg(s.top)
+        .arg(s.bottom)
+        .arg(s.left)
+        .arg(s.right)
+        .arg(s.rowspacing)
+        .arg(s.papersize);
 }
 
 QStringList fieldTexts(const w_qorvi_dysz *dlg)
 {
-    return {dlg->em_top->text(), dlg->em_bottom->text(), dlg->em_left->text(), dlg->em_right->text(),
-            dlg->em_rowspacing->text()};
+    return { dlg->em_top->text(), dlg->em_bottom->text(), dlg->em_left->text(), dlg->em_right->text(),
+        dlg->em_rowspacing->text() };
 }
 
 void setField(rt::EditMask *field, const QString &text)
@@ -167,7 +172,7 @@ void tst_w_qorvi_dysz::init()
     gs_sysdir = QDir::toNativeSeparators(m_install->path());
     QVERIFY(writeIni(iniBytes(prnConf("96", "96", "110", "110", "1.2", "12"))));
     qorvi_read_print_settings(gs_sysdir + QStringLiteral("\\ini\\kvt.ini"));
-    m_printers.setPrinters({kPrinter});
+    m_printers.setPrinters({ kPrinter });
     m_printers.setOutputFile(m_install->filePath(QStringLiteral("printed.pdf")));
     m_printers.printed.clear();
     rt::print::setApplicationPrinter(QString());
@@ -221,12 +226,12 @@ void tst_w_qorvi_dysz::opening_data()
     QTest::addColumn<QStringList>("printers");
     QTest::addColumn<QByteArray>("stored");
     QTest::addColumn<QStringList>("fields");
-    const QStringList defaults = {"96", "96", "110", "110", "1.2"};
-    QTest::newRow("no prn_conf, a printer") << QStringList{kPrinter} << QByteArray() << defaults;
+    const QStringList defaults = { "96", "96", "110", "110", "1.2" };
+    QTest::newRow("no prn_conf, a printer") << QStringList { kPrinter } << QByteArray() << defaults;
     QTest::newRow("no prn_conf, no printer") << QStringList() << QByteArray() << defaults;
     // Stored with leading zeros, shown as the plain number in force.
-    QTest::newRow("stored settings") << QStringList{kPrinter} << prnConf("0050", "60", "0", "32767", "1.5", "9")
-                                     << QStringList{"50", "60", "0", "32767", "1.5"};
+    QTest::newRow("stored settings") << QStringList { kPrinter } << prnConf("0050", "60", "0", "32767", "1.5", "9")
+                                     << QStringList { "50", "60", "0", "32767", "1.5" };
 }
 
 void tst_w_qorvi_dysz::opening()
@@ -244,7 +249,8 @@ void tst_w_qorvi_dysz::opening()
         QCOMPARE(QApplication::activeModalWidget(), dlg);
         QCOMPARE(fieldTexts(dlg), fields);
         QCOMPARE(dlg->cb_print->isEnabled(), !printers.isEmpty());
-        for (QWidget *w : std::initializer_list<QWidget *>{dlg->cb_default, dlg->cb_setup, dlg->cb_ok, dlg->cb_cancel})
+        for (QWidget *w :
+            std::initializer_list<QWidget *> { dlg->cb_default, dlg->cb_setup, dlg->cb_ok, dlg->cb_cancel })
             QVERIFY(w->isEnabled());
         QVERIFY(!dlg->em_rowspacing->isVisible() && !dlg->dw_print->isVisible());
         QTRY_COMPARE(QApplication::focusWidget(), dlg->em_top);
@@ -255,11 +261,11 @@ void tst_w_qorvi_dysz::opening()
         if (!printers.isEmpty())
             QCOMPARE(dlg->dw_print->describe(QStringLiteral("Layout.Print.Margin.Top Layout.Print.Margin.Right "
                                                             "Layout.Print.Paper.Size")),
-                     QStringLiteral("%1\n%2\n%3").arg(gs_prnset.top).arg(gs_prnset.right).arg(gs_prnset.papersize));
+                QStringLiteral("%1\n%2\n%3").arg(gs_prnset.top).arg(gs_prnset.right).arg(gs_prnset.papersize));
         QCOMPARE(dlg->dw_print->rowCount(), 0L);
         // The ten controls with a tag carry it as their tip, in the order of the opening.
-        const QList<QWidget *> tools = {dlg->em_top, dlg->em_bottom, dlg->em_left, dlg->em_right, dlg->em_rowspacing,
-                                        dlg->cb_print, dlg->cb_default, dlg->cb_setup, dlg->cb_ok, dlg->cb_cancel};
+        const QList<QWidget *> tools = { dlg->em_top, dlg->em_bottom, dlg->em_left, dlg->em_right, dlg->em_rowspacing,
+            dlg->cb_print, dlg->cb_default, dlg->cb_setup, dlg->cb_ok, dlg->cb_cancel };
         QCOMPARE(dlg->iuo_tooltip->hwndtt()->toolCount(), 10);
         for (int id = 1; id <= 10; ++id)
             QCOMPARE(dlg->iuo_tooltip->hwndtt()->toolText(tools.at(id - 1), id), rt::tagOf(tools.at(id - 1)));
@@ -275,8 +281,8 @@ void tst_w_qorvi_dysz::tabOrder()
 {
     QVERIFY(run([&](w_qorvi_dysz *dlg) {
         QTRY_COMPARE(QApplication::focusWidget(), dlg->em_top);
-        const QList<QWidget *> order = {dlg->em_bottom, dlg->em_left, dlg->em_right, dlg->cb_print, dlg->cb_default,
-                                        dlg->cb_setup, dlg->cb_ok, dlg->cb_cancel, dlg->em_top};
+        const QList<QWidget *> order = { dlg->em_bottom, dlg->em_left, dlg->em_right, dlg->cb_print, dlg->cb_default,
+            dlg->cb_setup, dlg->cb_ok, dlg->cb_cancel, dlg->em_top };
         for (QWidget *next : order) {
             typing::press(Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), next);
@@ -306,8 +312,8 @@ void tst_w_qorvi_dysz::enterChain()
     m_prompter->answer(2);
     QVERIFY(run([&](w_qorvi_dysz *dlg) {
         QTRY_COMPARE(QApplication::focusWidget(), dlg->em_top);
-        const QList<QWidget *> chain = {dlg->em_bottom, dlg->em_left, dlg->em_right,
-                                        printer ? static_cast<QWidget *>(dlg->cb_print) : dlg->cb_default};
+        const QList<QWidget *> chain = { dlg->em_bottom, dlg->em_left, dlg->em_right,
+            printer ? static_cast<QWidget *>(dlg->cb_print) : dlg->cb_default };
         for (QWidget *next : chain) {
             typing::press(Qt::Key_Return);
             flush();
@@ -319,7 +325,7 @@ void tst_w_qorvi_dysz::enterChain()
         // The fifth Enter presses 打印测试: its question, answered No.
         typing::press(Qt::Key_Return);
         flush();
-        QCOMPARE(m_prompter->shown(), QStringList{QStringLiteral("提示信息 / 是否打印测试？")});
+        QCOMPARE(m_prompter->shown(), QStringList { QStringLiteral("提示信息 / 是否打印测试？") });
         QVERIFY(!dlg->isClosed());
     }));
     QVERIFY(m_printers.printed.isEmpty());
@@ -330,10 +336,14 @@ void tst_w_qorvi_dysz::marginFields_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("movedOn");
-    QTest::newRow("digits only") << "1a2-" << "12" << false;
-    QTest::newRow("largest margin, full: moves on") << "32767" << "32767" << true;
-    QTest::newRow("beyond 16 bits refused") << "40000" << "4000" << false;
-    QTest::newRow("five zeros") << "00000" << "00000" << true;
+    QTest::newRow("digits only") << "1a2-"
+                                 << "12" << false;
+    QTest::newRow("largest margin, full: moves on") << "32767"
+                                                    << "32767" << true;
+    QTest::newRow("beyond 16 bits refused") << "40000"
+                                            << "4000" << false;
+    QTest::newRow("five zeros") << "00000"
+                                << "00000" << true;
 }
 
 void tst_w_qorvi_dysz::marginFields()
@@ -342,7 +352,7 @@ void tst_w_qorvi_dysz::marginFields()
     QFETCH(QString, text);
     QFETCH(bool, movedOn);
     QVERIFY(run([&](w_qorvi_dysz *dlg) {
-        const QList<rt::EditMask *> fields = {dlg->em_top, dlg->em_bottom, dlg->em_left, dlg->em_right};
+        const QList<rt::EditMask *> fields = { dlg->em_top, dlg->em_bottom, dlg->em_left, dlg->em_right };
         for (qsizetype i = 0; i < fields.size(); ++i) {
             rt::EditMask *field = fields.at(i);
             QTRY_VERIFY(QApplication::activeWindow() == dlg);
@@ -380,12 +390,14 @@ void tst_w_qorvi_dysz::okStores_data()
     QTest::addColumn<QStringList>("stored");
     QTest::addColumn<QList<int>>("inForce");
     QTest::newRow("leading zeros kept in the file")
-        << QStringList{"0096", "00120", "0", "7"} << QStringList{"0096", "00120", "0", "7"} << QList<int>{96, 120, 0, 7};
-    QTest::newRow("largest margins") << QStringList{"32767", "32767", "1", "99"}
-                                     << QStringList{"32767", "32767", "1", "99"} << QList<int>{32767, 32767, 1, 99};
+        << QStringList { "0096", "00120", "0", "7" } << QStringList { "0096", "00120", "0", "7" }
+        << QList<int> { 96, 120, 0, 7 };
+    QTest::newRow("largest margins") << QStringList { "32767", "32767", "1", "99" }
+                                     << QStringList { "32767", "32767", "1", "99" }
+                                     << QList<int> { 32767, 32767, 1, 99 };
     // An empty field is 0, in force and in the file, so the next start reads the same.
-    QTest::newRow("empty fields") << QStringList{"", "5", "", "000"} << QStringList{"0", "5", "0", "000"}
-                                  << QList<int>{0, 5, 0, 0};
+    QTest::newRow("empty fields") << QStringList { "", "5", "", "000" } << QStringList { "0", "5", "0", "000" }
+                                  << QList<int> { 0, 5, 0, 0 };
 }
 
 void tst_w_qorvi_dysz::okStores()
@@ -399,7 +411,7 @@ void tst_w_qorvi_dysz::okStores()
     bool closed = false;
     QVERIFY(run([&](w_qorvi_dysz *dlg) {
         QPointer<w_qorvi_dysz> guard(dlg);
-        const QList<rt::EditMask *> fields = {dlg->em_top, dlg->em_bottom, dlg->em_left, dlg->em_right};
+        const QList<rt::EditMask *> fields = { dlg->em_top, dlg->em_bottom, dlg->em_left, dlg->em_right };
         for (qsizetype i = 0; i < fields.size(); ++i)
             setField(fields.at(i), typed.at(i));
         QTest::mouseClick(dlg->cb_ok, Qt::LeftButton);
@@ -408,15 +420,14 @@ void tst_w_qorvi_dysz::okStores()
     }));
     QVERIFY(closed);
     QVERIFY(m_prompter->boxes.isEmpty());
-    QCOMPARE(show(gs_prnset), show(settings(qint16(inForce[0]), qint16(inForce[1]), qint16(inForce[2]),
-                                            qint16(inForce[3]), 1.5, 9)));
+    QCOMPARE(show(gs_prnset),
+        show(settings(qint16(inForce[0]), qint16(inForce[1]), qint16(inForce[2]), qint16(inForce[3]), 1.5, 9)));
     // The keys as typed, the row spacing as the hidden field holds it, PAPERSIZE untouched; every other byte kept.
     const QByteArray expected = iniBytes(prnConf(stored[0].toLatin1().constData(), stored[1].toLatin1().constData(),
-                                                 stored[2].toLatin1().constData(), stored[3].toLatin1().constData(),
-                                                 "1.5", "9"));
+        stored[2].toLatin1().constData(), stored[3].toLatin1().constData(), "1.5", "9"));
     QCOMPARE(readIni(), expected);
-    QCOMPARE(QFile(iniPath()).permissions(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
-                                                 | QFileDevice::WriteUser);
+    QCOMPARE(QFile(iniPath()).permissions(),
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
     // The next start puts the same settings in force.
     const str_print now = gs_prnset;
     qorvi_read_print_settings(gs_sysdir + QStringLiteral("\\ini\\kvt.ini"));
@@ -437,11 +448,11 @@ void tst_w_qorvi_dysz::okWithoutSection()
     QVERIFY2(after.startsWith(before.left(before.indexOf("[tool_conf]"))), after.constData());
     QVERIFY(after.contains("[tool_conf]\r\nTOOLTIP=1\r\n"));
     const QString ini = iniPath();
-    const QStringList keys = {"TOP", "BOTTOM", "LEFT", "RIGHT", "ROWSPACING", "PAPERSIZE"};
+    const QStringList keys = { "TOP", "BOTTOM", "LEFT", "RIGHT", "ROWSPACING", "PAPERSIZE" };
     QStringList values;
     for (const QString &k : keys)
         values << rt::ProfileFile::profileString(ini, QStringLiteral("prn_conf"), k, QStringLiteral("missing"));
-    QCOMPARE(values, (QStringList{"96", "96", "200", "110", "1.2", "missing"}));
+    QCOMPARE(values, (QStringList { "96", "96", "200", "110", "1.2", "missing" }));
     qorvi_read_print_settings(gs_sysdir + QStringLiteral("\\ini\\kvt.ini"));
     QCOMPARE(show(gs_prnset), show(settings(96, 96, 200, 110, 1.2, 12)));
 }
@@ -484,12 +495,12 @@ void tst_w_qorvi_dysz::restoreDefaults()
     QCOMPARE(box.defaultButton, 2);
 
     if (answer == 2) {
-        QCOMPARE(fieldsAfter, (QStringList{"77", "51", "52", "53", "1.5"}));
+        QCOMPARE(fieldsAfter, (QStringList { "77", "51", "52", "53", "1.5" }));
         QCOMPARE(show(gs_prnset), show(started));
         QCOMPARE(readIni(), before);
         return;
     }
-    QCOMPARE(fieldsAfter, (QStringList{"96", "96", "110", "110", "1.2"}));
+    QCOMPARE(fieldsAfter, (QStringList { "96", "96", "110", "110", "1.2" }));
     // The defaults in force at once, the paper size start-up read; the file holds the default paper for next time.
     QCOMPARE(show(gs_prnset), show(settings(96, 96, 110, 110, 1.2, 9)));
     QCOMPARE(readIni(), iniBytes(prnConf("96", "96", "110", "110", "1.2", "12")));
@@ -526,7 +537,7 @@ void tst_w_qorvi_dysz::leavingStoresNothing()
     // The next opening starts afresh from the settings in force.
     QStringList fields;
     QVERIFY(run([&](w_qorvi_dysz *dlg) { fields = fieldTexts(dlg); }));
-    QCOMPARE(fields, (QStringList{"96", "96", "110", "110", "1.2"}));
+    QCOMPARE(fields, (QStringList { "96", "96", "110", "110", "1.2" }));
 }
 
 void tst_w_qorvi_dysz::printerSetup_data()
@@ -541,14 +552,14 @@ void tst_w_qorvi_dysz::printerSetup()
 {
     QFETCH(int, result);
     QFETCH(QString, printsOn);
-    m_printers.setPrinters({kPrinter, QStringLiteral("Office Laser")}, kPrinter);
+    m_printers.setPrinters({ kPrinter, QStringLiteral("Office Laser") }, kPrinter);
     m_prompter->answerPrinterSetup(result, QStringLiteral("Office Laser"));
     m_prompter->answer(1);
     QVERIFY(run([&](w_qorvi_dysz *dlg) {
         const QStringList fields = fieldTexts(dlg);
         QTest::mouseClick(dlg->cb_setup, Qt::LeftButton);
         // The set-up opens on the printer in use and changes neither the fields nor 打印测试.
-        QCOMPARE(m_prompter->printerNames, QStringList{kPrinter});
+        QCOMPARE(m_prompter->printerNames, QStringList { kPrinter });
         QCOMPARE(fieldTexts(dlg), fields);
         QVERIFY(dlg->cb_print->isEnabled());
         QTest::mouseClick(dlg->cb_print, Qt::LeftButton);
@@ -570,10 +581,11 @@ void tst_w_qorvi_dysz::testPrint()
             QCOMPARE(m_printers.printed.last().pages, 1);
         }
         QVERIFY(dlg->cb_print->isEnabled());
-        QCOMPARE(fieldTexts(dlg), (QStringList{"96", "96", "110", "110", "1.2"}));
+        QCOMPARE(fieldTexts(dlg), (QStringList { "96", "96", "110", "110", "1.2" }));
     }));
-    QCOMPARE(m_prompter->shown(), (QStringList{"提示信息 / 是否打印测试？", "提示信息 / 发票测试打印成功！",
-                                               "提示信息 / 是否打印测试？", "提示信息 / 发票测试打印成功！"}));
+    QCOMPARE(m_prompter->shown(),
+        (QStringList { "提示信息 / 是否打印测试？", "提示信息 / 发票测试打印成功！", "提示信息 / 是否打印测试？",
+            "提示信息 / 发票测试打印成功！" }));
     const rt::BoxRequest &question = m_prompter->boxes.first();
     QCOMPARE(question.buttons, rt::Buttons::YesNo);
     QCOMPARE(question.defaultButton, 2);
@@ -582,8 +594,8 @@ void tst_w_qorvi_dysz::testPrint()
     const rt::print::PrintJob &job = m_printers.printed.last().job;
     QCOMPARE(job.printerName, kPrinter);
     QCOMPARE(job.paperCode, 12);
-    QCOMPARE((QList<int>{job.marginTop, job.marginBottom, job.marginLeft, job.marginRight}),
-             (QList<int>{96, 96, 110, 110}));
+    QCOMPARE((QList<int> { job.marginTop, job.marginBottom, job.marginLeft, job.marginRight }),
+        (QList<int> { 96, 96, 110, 110 }));
     QCOMPARE(invoiceform::checkTexts(m_printers.outputFile(), 110, 96, QDate::currentDate()), QString());
 }
 
@@ -603,10 +615,10 @@ void tst_w_qorvi_dysz::testPrintAnsweredNo()
 void tst_w_qorvi_dysz::testPrintUsesTheSettingsInForce()
 {
     gs_prnset = settings(50, 51, 52, 53, 1.5, 12);
-    m_prompter->answer(1);    // 打印测试 with margins typed, not confirmed
-    m_prompter->answer(1);    // its result
-    m_prompter->answer(1);    // 恢复缺省设置
-    m_prompter->answer(1);    // 打印测试 again
+    m_prompter->answer(1); // 打印测试 with margins typed, not confirmed
+    m_prompter->answer(1); // its result
+    m_prompter->answer(1); // 恢复缺省设置
+    m_prompter->answer(1); // 打印测试 again
     QVERIFY(run([&](w_qorvi_dysz *dlg) {
         setField(dlg->em_top, QStringLiteral("300"));
         setField(dlg->em_left, QStringLiteral("400"));
@@ -617,17 +629,17 @@ void tst_w_qorvi_dysz::testPrintUsesTheSettingsInForce()
     }));
     QCOMPARE(m_printers.printed.size(), 2);
     const auto margins = [](const rt::print::PrintJob &j) {
-        return QList<int>{j.marginTop, j.marginBottom, j.marginLeft, j.marginRight};
+        return QList<int> { j.marginTop, j.marginBottom, j.marginLeft, j.marginRight };
     };
-    QCOMPARE(margins(m_printers.printed.at(0).job), (QList<int>{50, 51, 52, 53}));
-    QCOMPARE(margins(m_printers.printed.at(1).job), (QList<int>{96, 96, 110, 110}));
+    QCOMPARE(margins(m_printers.printed.at(0).job), (QList<int> { 50, 51, 52, 53 }));
+    QCOMPARE(margins(m_printers.printed.at(1).job), (QList<int> { 96, 96, 110, 110 }));
 }
 
 void tst_w_qorvi_dysz::printedForm()
 {
     // The same form without margins and with the default ones: every text moves by exactly the margins.
     QList<PdfText> prints;
-    for (const str_print &s : {settings(0, 0, 0, 0, 1.2, 12), settings(96, 96, 110, 110, 1.2, 12)}) {
+    for (const str_print &s : { settings(0, 0, 0, 0, 1.2, 12), settings(96, 96, 110, 110, 1.2, 12) }) {
         gs_prnset = s;
         m_prompter->answer(1);
         QVERIFY(run([&](w_qorvi_dysz *dlg) { dlg->cb_print->click(); }));
@@ -646,7 +658,7 @@ void tst_w_qorvi_dysz::printedForm()
         QCOMPARE(b.text, a.text);
         const QPointF moved = b.box.topLeft() - a.box.topLeft();
         QVERIFY2(std::abs(moved.x() - shift.x()) < 0.05 && std::abs(moved.y() - shift.y()) < 0.05,
-                 qPrintable(QStringLiteral("%1 moved by %2, %3").arg(a.text).arg(moved.x()).arg(moved.y())));
+            qPrintable(QStringLiteral("%1 moved by %2, %3").arg(a.text).arg(moved.x()).arg(moved.y())));
     }
 
     // The tax-control code lies below the row band: whatever it holds is never printed.
@@ -657,8 +669,9 @@ void tst_w_qorvi_dysz::printedForm()
         dlg->dw_print->setItem(1, QStringLiteral("jqbh"), QStringLiteral("JQBHMARK"));
         QCOMPARE(dlg->dw_print->print(), 1);
     }));
-    QCOMPARE(invoiceform::checkTexts(m_printers.outputFile(), 110, 96, QDate::currentDate(), QStringLiteral("SKMMARKER")),
-             QString());
+    QCOMPARE(
+        invoiceform::checkTexts(m_printers.outputFile(), 110, 96, QDate::currentDate(), QStringLiteral("SKMMARKER")),
+        QString());
     QVERIFY(PdfText::read(m_printers.outputFile()).find(QStringLiteral("JQBHMARK")));
 }
 
@@ -673,7 +686,8 @@ void tst_w_qorvi_dysz::printerGone()
         rows = dlg->dw_print->rowCount();
         QVERIFY(dlg->cb_print->isEnabled());
     }));
-    QCOMPARE(m_prompter->shown(), (QStringList{"提示信息 / 是否打印测试？", "提示信息 / 本机没有安装打印机，请先安装打印机！"}));
+    QCOMPARE(m_prompter->shown(),
+        (QStringList { "提示信息 / 是否打印测试？", "提示信息 / 本机没有安装打印机，请先安装打印机！" }));
     QCOMPARE(rows, 1L);
     QVERIFY(m_printers.printed.isEmpty());
     QVERIFY(!QFile::exists(m_printers.outputFile()));
@@ -690,8 +704,9 @@ void tst_w_qorvi_dysz::printFails()
         // The user may try again.
         dlg->cb_print->click();
     }));
-    QCOMPARE(m_prompter->shown(), (QStringList{"提示信息 / 是否打印测试？", "提示信息 / 发票测试打印失败！",
-                                               "提示信息 / 是否打印测试？", "提示信息 / 发票测试打印失败！"}));
+    QCOMPARE(m_prompter->shown(),
+        (QStringList { "提示信息 / 是否打印测试？", "提示信息 / 发票测试打印失败！", "提示信息 / 是否打印测试？",
+            "提示信息 / 发票测试打印失败！" }));
     QCOMPARE(m_prompter->boxes.at(1).caption, QStringLiteral("提示信息"));
     QVERIFY(m_printers.printed.isEmpty());
 }
@@ -720,7 +735,7 @@ void tst_w_qorvi_dysz::statusBarShowsTheTitle()
 
     auto *item = rt::menuOf(frame)->findChild<rt::MenuItem *>(QStringLiteral("m_打印设置"));
     QVERIFY(item);
-    for (QAction *action : {item->menuAction(), item->toolbarAction()}) {
+    for (QAction *action : { item->menuAction(), item->toolbarAction() }) {
         QVERIFY(action);
         QString whileOpen;
         QObject *parm = nullptr;
