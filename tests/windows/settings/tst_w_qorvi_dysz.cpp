@@ -521,6 +521,7 @@ void tst_w_qorvi_dysz::leavingStoresNothing()
     const QByteArray before = readIni();
     const str_print started = gs_prnset;
     QVERIFY(run([&](w_qorvi_dysz *dlg) {
+        QPointer<w_qorvi_dysz> guard(dlg);
         setField(dlg->em_top, QStringLiteral("500"));
         dlg->em_rowspacing->setText(QStringLiteral("3"));
         if (closeBox)
@@ -528,7 +529,7 @@ void tst_w_qorvi_dysz::leavingStoresNothing()
         else
             QTest::mouseClick(dlg->cb_cancel, Qt::LeftButton);
         flush();
-        QVERIFY(dlg->isClosed());
+        QVERIFY(!guard || guard->isClosed());
     }));
     QVERIFY(!gb_response);
     QCOMPARE(gs_windowname, QStringLiteral(""));
