@@ -168,7 +168,7 @@ QString checkColours(const QImage &page, int dpi, int left, int top)
     QStringList wrong;
     const QColor darkGreen(0, 128, 0);
     const QColor darkRed(128, 0, 0);
-    // A piece of the frame, of a rule and of a column line, away from any text.
+    // A stretch of the frame, of a rule and of a column line, away from any text.
     const QRect lines[] = { { 1000, 290, 100, 4 }, { 3000, 1098, 100, 4 }, { 519, 700, 4, 40 }, { 3477, 1000, 4, 40 } };
     for (const QRect &l : lines) {
         const QColor c = strongest(pixelArea(l), true);
