@@ -319,6 +319,7 @@ void Control::paintBand(QPainter &p, Band band, long row, int top) const
             text = o.text;
         else
             text = displayText(row, o.name);
+        text = rt::symbolText(o.fontFace, text);
         const QFont font = objectFont(o);
         QRect box = r.adjusted(2, 0, -2, 0);
         // The layouts were drawn for 宋体, whose blank is half a Chinese character wide. A CJK face's blank is
@@ -903,7 +904,7 @@ void Control::renderBand(rt::print::DisplayList &list, Band band, long row, int 
             list.addRect(rt::print::RectItem{box, 0, Qt::black, Qt::transparent});
         else if (o.border == border::Underline)
             list.addLine(QLine(box.left(), box.bottom(), box.right(), box.bottom()));
-        const QString text = o.kind == ObjectKind::Text ? o.text : displayText(row, o.name);
+        const QString text = rt::symbolText(o.fontFace, o.kind == ObjectKind::Text ? o.text : displayText(row, o.name));
         if (text.isEmpty())
             continue;
         list.addText(rt::print::TextItem{box, text, objectFont(o), alignmentOf(o), o.color});

@@ -7,6 +7,10 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTextLayout>
+
+#include <memory>
+#include <vector>
 
 namespace rt::print {
 
@@ -25,7 +29,10 @@ QFont paperFont(const QFont &font)
 QPen penOf(const QColor &color, double width, Qt::PenStyle style)
 {
     QPen pen(color, width, style);
-    pen.setCapStyle(Qt::FlatCap);
+    // Square ends: lines that meet at a corner close it, as a form's frame needs; a rule ending on another one
+    // reaches no further than that rule's edge.
+    pen.setCapStyle(Qt::SquareCap);
+    pen.setJoinStyle(Qt::MiterJoin);
     pen.setCosmetic(width == 0);
     return pen;
 }
@@ -41,6 +48,59 @@ QPageSize jobPageSize(const PrintJob &job)
             return info.defaultPageSize();
     }
     return QPageSize(QPageSize::A4);
+}
+
+// Stored two-line texts break at CR LF; a text wider than its box wraps inside it. Nothing is cut at the box: the
+// layouts were drawn for faces with a line of one em, and the CJK faces have a taller one, so the lines of a text
+// taller than its box come closer, down to one em apart, and the block stays in the middle of the box.
+void paintText(QPainter &painter, const TextItem &item, const PageMapper &mapper)
+{
+    if (item.text.isEmpty())
+        return;
+    const QFont font = paperFont(item.font);
+    painter.setFont(font);
+    painter.setPen(item.color);
+    QString text = item.text;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QRectF box = mapper.rect(item.box);
+    const int flags = int(item.alignment) | Qt::TextWordWrap | Qt::TextDontClip;
+
+    QTextOption option(item.alignment & Qt::AlignHorizontal_Mask);
+    option.setWrapMode(QTextOption::WordWrap);
+    std::vector<std::unique_ptr<QTextLayout>> layouts;
+    int lines = 0;
+    for (const QString &paragraph : text.split(QLatin1Char('\n'))) {
+        auto layout = std::make_unique<QTextLayout>(paragraph, font, painter.device());
+        layout->setTextOption(option);
+        layout->beginLayout();
+        for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+            line.setLineWidth(box.width());
+            ++lines;
+        }
+        layout->endLayout();
+        layouts.push_back(std::move(layout));
+    }
+    const QFontMetricsF metrics(font, painter.device());
+    if (lines <= 1 || lines * metrics.height() <= box.height()) {
+        painter.drawText(box, flags, text);
+        return;
+    }
+    const double em = font.pointSizeF() * painter.device()->logicalDpiY() / 72.0;
+    const double pitch = std::min(metrics.height(), std::max(em, box.height() / lines));
+    double top = box.top() + (box.height() - lines * pitch) / 2;
+    if (item.alignment & Qt::AlignTop)
+        top = box.top();
+    else if (item.alignment & Qt::AlignBottom)
+        top = box.bottom() - lines * pitch;
+    for (const auto &layout : layouts) {
+        const double start = top;
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            QTextLine line = layout->lineAt(i);
+            line.setPosition(QPointF(0, top - start + (pitch - line.height()) / 2));
+            top += pitch;
+        }
+        layout->draw(&painter, QPointF(box.left(), start));
+    }
 }
 
 void fail(QString *errorText, const QString &text)
@@ -69,16 +129,8 @@ void paintPage(QPainter &painter, const Page &page, const PageMapper &mapper)
         painter.setPen(penOf(item.color, mapper.penWidth(item.width), item.style));
         painter.drawLine(mapper.line(item.line));
     }
-    for (const TextItem &item : page.texts) {
-        if (item.text.isEmpty())
-            continue;
-        painter.setFont(paperFont(item.font));
-        painter.setPen(item.color);
-        // Stored two-line texts break at CR LF; a text wider than its box wraps inside it.
-        QString text = item.text;
-        text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        painter.drawText(mapper.rect(item.box), int(item.alignment) | Qt::TextWordWrap, text);
-    }
+    for (const TextItem &item : page.texts)
+        paintText(painter, item, mapper);
     painter.restore();
 }
 

@@ -28,8 +28,12 @@ public:
 PrinterProvider &printerProvider();
 void setPrinterProvider(PrinterProvider *provider); // nullptr restores the system provider; caller keeps ownership
 
-// The printer a job uses: `chosen` when it names an installed printer, else the default printer, else the first
-// installed one; "" when the machine has none.
+// The printer the user set up for this run (the printer set-up dialog); "" for none: the default printer.
+void setApplicationPrinter(const QString &name);
+QString applicationPrinter();
+
+// The printer a job uses: `chosen` when it names an installed printer, else the application's printer, else the
+// default printer, else the first installed one; "" when the machine has none.
 QString resolvePrinter(const QString &chosen = {});
 inline QString defaultPrinter()
 {

@@ -2,6 +2,7 @@
 
 #include "runtime/files/path.h"
 #include "runtime/text/gbk.h"
+#include "runtime/text/number.h"
 #include "runtime/ui/keyboard.h"
 #include "runtime/ui/units.h"
 #include "runtime/ui/window.h"
@@ -15,9 +16,11 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolButton>
 #include <QValidator>
 
 #include <algorithm>
+#include <cmath>
 
 namespace rt {
 
@@ -55,8 +58,18 @@ QString resolveFamily(const QString &face)
         return std::any_of(names.begin(), names.end(),
                            [&face](const QString &n) { return n.compare(face, Qt::CaseInsensitive) == 0; });
     };
+    static const QStringList zhongsong = {QStringLiteral("华文中宋"), QStringLiteral("STZhongsong")};
+    static const QStringList courier = {QStringLiteral("Courier New"), QStringLiteral("Courier")};
     QString found;
-    if (is(song) || is(fang))
+    if (is(zhongsong))
+        found = firstInstalled({QStringLiteral("STZhongsong"), serifCjk, sansCjk});
+    else if (is(courier))
+        // Liberation Mono has Courier New's metrics, so the layouts' fixed-width fields keep their length.
+        found = firstInstalled({face, QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"),
+                                QStringLiteral("DejaVu Sans Mono")});
+    else if (face.compare(QLatin1String("Wingdings 2"), Qt::CaseInsensitive) == 0)
+        found = firstInstalled({face, QStringLiteral("DejaVu Sans")});
+    else if (is(song) || is(fang))
         found = firstInstalled({serifCjk, sansCjk});
     else if (is(kai))
         found = firstInstalled({QStringLiteral("AR PL UKai CN"), QStringLiteral("AR PL KaitiM GB"),
@@ -130,6 +143,17 @@ QString fontFamily(const QString &face)
     const QString family = resolveFamily(face);
     cache.insert(face, family);
     return family;
+}
+
+QString symbolText(const QString &face, const QString &text)
+{
+    if (face.compare(QLatin1String("Wingdings 2"), Qt::CaseInsensitive) != 0 || !firstInstalled({face}).isEmpty())
+        return text;
+    // The marks of that face the layouts use, as Unicode has them: "U" is the circled cross that stands before
+    // an amount in capitals.
+    QString out = text;
+    out.replace(QLatin1Char('U'), QChar(0x2297));
+    return out;
 }
 
 QFont font(const QString &face, int points, bool bold, bool italic, bool underline)
@@ -419,19 +443,70 @@ void SingleLineEdit::fitText()
     const int lineHeight = QFontMetrics(font()).height();
     const int room = contentsRect().height() - 2;
     const int spare = room >= lineHeight ? 0 : std::min(2, (lineHeight - room + 1) / 2);
-    setTextMargins(0, -spare, 0, -spare);
+    const QMargins m = textMargins();
+    setTextMargins(m.left(), -spare, m.right(), -spare);
 }
 
 // EditMask
+
+// Digits alone, as many as the mask has places (and one decimal point where the field takes it), never a
+// number beyond the maximum; the byte limit of the edit still holds.
+class NumberMaskValidator : public QValidator
+{
+public:
+    explicit NumberMaskValidator(EditMask *edit)
+        : QValidator(edit)
+        , m_edit(edit)
+    {
+    }
+    State validate(QString &input, int &) const override
+    {
+        const int limit = m_edit->limit();
+        if (limit > 0 && gbk::length(input) > limit)
+            return Invalid;
+        int digits = 0;
+        int points = 0;
+        for (const QChar c : input) {
+            if (c == u'.' && m_edit->m_decimal)
+                ++points;
+            else if (c.unicode() >= u'0' && c.unicode() <= u'9')
+                ++digits;
+            else
+                return Invalid;
+        }
+        if (points > 1 || digits > m_edit->m_mask.size())
+            return Invalid;
+        if (m_edit->m_maximum && digits > 0) {
+            const auto v = num::toDouble(input);
+            if (v && *v > *m_edit->m_maximum)
+                return Invalid;
+        }
+        return Acceptable;
+    }
+
+private:
+    EditMask *m_edit;
+};
 
 EditMask::EditMask(QWidget *parent)
     : SingleLineEdit(parent)
 {
 }
 
+bool EditMask::digitsOnly() const
+{
+    return !m_mask.isEmpty() && std::all_of(m_mask.begin(), m_mask.end(), [](QChar c) { return c == u'#'; });
+}
+
 void EditMask::setMask(const QString &mask)
 {
     m_mask = mask;
+    // A mask of digits alone is a number field: a Qt input mask would pad it with blanks and type over them.
+    if (digitsOnly()) {
+        setInputMask(QString());
+        setValidator(new NumberMaskValidator(this));
+        return;
+    }
     QString qt;
     for (const QChar c : mask) {
         if (c == QLatin1Char('#')) {
@@ -443,6 +518,112 @@ void EditMask::setMask(const QString &mask)
         }
     }
     setInputMask(mask.isEmpty() ? QString() : qt + QStringLiteral("; "));
+}
+
+void EditMask::setMaximum(std::optional<double> maximum)
+{
+    m_maximum = maximum;
+}
+
+void EditMask::setDecimalPoint(bool on)
+{
+    m_decimal = on;
+}
+
+void EditMask::setSpin(bool on, double step, std::optional<double> minimum)
+{
+    m_spin = on;
+    m_step = step > 0 ? step : 1;
+    m_minimum = minimum;
+    if (on && !m_spinButtons) {
+        m_spinButtons = new QWidget(this);
+        m_spinButtons->setObjectName(QStringLiteral("rt_spin"));
+        auto *up = new QToolButton(m_spinButtons);
+        auto *down = new QToolButton(m_spinButtons);
+        up->setObjectName(QStringLiteral("rt_spinUp"));
+        down->setObjectName(QStringLiteral("rt_spinDown"));
+        up->setArrowType(Qt::UpArrow);
+        down->setArrowType(Qt::DownArrow);
+        for (QToolButton *b : {up, down}) {
+            b->setFocusPolicy(Qt::NoFocus);
+            b->setAutoRepeat(true);
+            b->setAutoRaise(false);
+        }
+        connect(up, &QToolButton::clicked, this, [this] { spin(1); });
+        connect(down, &QToolButton::clicked, this, [this] { spin(-1); });
+    }
+    if (m_spinButtons)
+        m_spinButtons->setVisible(on);
+    placeSpinButtons();
+}
+
+void EditMask::placeSpinButtons()
+{
+    if (!m_spinButtons || !m_spin) {
+        setTextMargins(0, textMargins().top(), 0, textMargins().bottom());
+        return;
+    }
+    const QRect inner = contentsRect();
+    const int w = std::max(12, std::min(inner.height() * 2 / 3, 20));
+    m_spinButtons->setGeometry(inner.right() - w + 1, inner.top(), w, inner.height());
+    const QList<QToolButton *> buttons = m_spinButtons->findChildren<QToolButton *>();
+    const int half = inner.height() / 2;
+    for (QToolButton *b : buttons) {
+        const bool up = b->objectName() == QLatin1String("rt_spinUp");
+        b->setGeometry(0, up ? 0 : half, w, up ? half : inner.height() - half);
+    }
+    const QMargins m = textMargins();
+    setTextMargins(m.left(), m.top(), w, m.bottom());
+}
+
+void EditMask::spin(int steps)
+{
+    if (!m_spin || isReadOnly() || !isEnabled())
+        return;
+    double v = num::toDouble(text()).value_or(0) + steps * m_step;
+    if (m_minimum && v < *m_minimum)
+        v = *m_minimum;
+    if (m_maximum && v > *m_maximum)
+        v = *m_maximum;
+    // The step's own decimals: 1.2 + 0.1 is 1.3, not 1.3000000000000003.
+    int decimals = 0;
+    for (double s = m_step; decimals < 6 && std::abs(s - std::round(s)) > 1e-9; s *= 10)
+        ++decimals;
+    const double scale = std::pow(10.0, decimals);
+    v = std::round(v * scale) / scale;
+    const QString t = decimals == 0 ? num::toText(qint64(v)) : num::toText(v);
+    int pos = 0;
+    QString checked = t;
+    if (validator() && validator()->validate(checked, pos) == QValidator::Invalid)
+        return;
+    setText(t);
+    setEdited();
+}
+
+bool EditMask::isFull() const
+{
+    if (m_mask.isEmpty())
+        return false;
+    if (digitsOnly()) {
+        const QString t = text();
+        return std::count_if(t.begin(), t.end(), [](QChar c) { return c != u'.'; }) >= m_mask.size();
+    }
+    return hasAcceptableInput() && !displayText().contains(u' ');
+}
+
+void EditMask::keyPressEvent(QKeyEvent *e)
+{
+    QPointer<EditMask> self(this);
+    const QString before = text();
+    SingleLineEdit::keyPressEvent(e);
+    if (self && m_autoSkip && hasFocus() && text() != before && isFull())
+        focusNextChild();
+}
+
+void EditMask::resizeEvent(QResizeEvent *e)
+{
+    SingleLineEdit::resizeEvent(e);
+    placeSpinButtons();
 }
 
 // CommandButton

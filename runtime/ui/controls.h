@@ -35,6 +35,8 @@ struct ControlDef
 // drawn with Chinese shapes; a Latin face keeps its name with the CJK face behind it for Chinese.
 QFont font(const QString &face, int points, bool bold = false, bool italic = false, bool underline = false);
 QString fontFamily(const QString &face);
+// A text in a symbol face that is not installed, in the Unicode characters of its marks; any other text as it is.
+QString symbolText(const QString &face, const QString &text);
 
 // The system's colour values: red + 256 * green + 65536 * blue (128 is dark red).
 QColor colour(long value);
@@ -99,6 +101,9 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
     void changeEvent(QEvent *e) override;
 
+protected:
+    void setEdited() { m_dirty = true; }   // a change made for the user (spin buttons) counts as typed
+
 private:
     void checkModified();
     void fitText();
@@ -107,6 +112,8 @@ private:
 };
 
 // Edit mask: an edit with a mask ("####", "##.##"); the same events as a single-line edit.
+// A mask of digits alone ("#####") takes up to that many digits and nothing else; a maximum refuses a typed
+// number beyond it, and a field that also takes a decimal point holds a fraction such as "1.2".
 class EditMask : public SingleLineEdit
 {
     Q_OBJECT
@@ -114,9 +121,34 @@ public:
     explicit EditMask(QWidget *parent = nullptr);
     void setMask(const QString &mask);   // '#' a digit; other characters literal
     QString mask() const { return m_mask; }
+    void setMaximum(std::optional<double> maximum);
+    void setDecimalPoint(bool on);        // a mask of digits alone takes one '.' as well
+    // Spin buttons: each press moves the number by `step`, never below `minimum` nor above the maximum.
+    void setSpin(bool on, double step = 1, std::optional<double> minimum = std::nullopt);
+    bool isSpin() const { return m_spin; }
+    double spinStep() const { return m_step; }
+    void spin(int steps);                 // what the buttons do: +1 up, -1 down
+    // Once the mask is full, the focus moves on to the next control in tab order.
+    void setAutoSkip(bool on) { m_autoSkip = on; }
+    bool autoSkip() const { return m_autoSkip; }
+    bool isFull() const;
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
 
 private:
+    bool digitsOnly() const;
+    void placeSpinButtons();
+    friend class NumberMaskValidator;
     QString m_mask;
+    std::optional<double> m_maximum;
+    std::optional<double> m_minimum;
+    double m_step = 1;
+    bool m_decimal = false;
+    bool m_spin = false;
+    bool m_autoSkip = false;
+    QWidget *m_spinButtons = nullptr;
 };
 
 class CommandButton : public QPushButton

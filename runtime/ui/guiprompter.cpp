@@ -1,5 +1,7 @@
 #include "runtime/ui/guiprompter.h"
 
+#include "runtime/print/printerprovider.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
@@ -75,7 +77,8 @@ int GuiPrompter::folderDialog(const QString &title, QString &folder)
 
 int GuiPrompter::printerSetupDialog(QString &printerName)
 {
-    if (QPrinterInfo::availablePrinterNames().isEmpty())
+    // The printers the runtime knows, so that a test's printer list holds here too.
+    if (print::printerProvider().printerNames().isEmpty())
         return -1;
     QPrinter printer;
     if (!printerName.isEmpty())

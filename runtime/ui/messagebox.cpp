@@ -1,6 +1,7 @@
 #include "runtime/ui/messagebox.h"
 
 #include "runtime/ui/application.h"
+#include "runtime/print/printerprovider.h"
 #include "runtime/ui/guiprompter.h"
 
 namespace rt {
@@ -99,6 +100,15 @@ int printerSetupDialog(QString &printerName)
     return prompter().printerSetupDialog(printerName);
 }
 
+int printerSetupDialog()
+{
+    QString name = print::resolvePrinter();
+    const int result = printerSetupDialog(name);
+    if (result == 1 && !name.isEmpty())
+        print::setApplicationPrinter(name);
+    return result;
+}
+
 int fileDialog(bool save, const QString &title, QString &path, const QString &filter)
 {
     if (isEnding())
@@ -130,9 +140,9 @@ void ScriptedPrompter::answerFolder(int result, const QString &folder)
     m_folders.append({result, folder});
 }
 
-void ScriptedPrompter::answerPrinterSetup(int result)
+void ScriptedPrompter::answerPrinterSetup(int result, const QString &printer)
 {
-    m_printerSetups.append(result);
+    m_printerSetups.append({result, printer});
 }
 
 void ScriptedPrompter::answerFile(int result, const QString &path)
@@ -187,7 +197,12 @@ int ScriptedPrompter::printerSetupDialog(QString &printerName)
 {
     ++printerSetupCalls;
     printerNames.append(printerName);
-    return m_printerSetups.isEmpty() ? 0 : m_printerSetups.takeFirst();
+    if (m_printerSetups.isEmpty())
+        return 0;
+    const auto [result, chosen] = m_printerSetups.takeFirst();
+    if (result == 1 && !chosen.isEmpty())
+        printerName = chosen;
+    return result;
 }
 
 int ScriptedPrompter::fileDialog(bool save, const QString &title, QString &path, const QString &filter)

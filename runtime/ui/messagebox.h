@@ -52,6 +52,9 @@ int messageBox(const BoxRequest &box);
 // The dialogs of the same seam, passed to the prompter in force (0, cancelled, once the run is ending).
 int folderDialog(const QString &title, QString &folder);
 int printerSetupDialog(QString &printerName);
+// The printer set-up of the application: opens on the printer in use, and the printer confirmed there is the
+// one every later print uses (rt::print::setApplicationPrinter).
+int printerSetupDialog();
 int fileDialog(bool save, const QString &title, QString &path, const QString &filter);
 
 
@@ -71,7 +74,8 @@ public:
 
     void answer(int button, std::function<void(const BoxRequest &)> onShow = {});
     void answerFolder(int result, const QString &folder = {});
-    void answerPrinterSetup(int result);
+    // `printer` not empty: the printer the user picks before OK.
+    void answerPrinterSetup(int result, const QString &printer = {});
     void answerFile(int result, const QString &path = {});
 
     QList<BoxRequest> boxes;          // every box shown, in order
@@ -93,7 +97,7 @@ private:
     Prompter *m_previous = nullptr;
     QList<Answer> m_answers;
     QList<QPair<int, QString>> m_folders;
-    QList<int> m_printerSetups;
+    QList<QPair<int, QString>> m_printerSetups;
     QList<QPair<int, QString>> m_files;
 };
 

@@ -11,6 +11,7 @@
 #include "shell/globals/connectionprofile.h"
 #include "shell/globals/declarations.h"
 #include "shell/globals/globals.h"
+#include "shell/globals/printprofile.h"
 #include "outside/registry.h"
 #include "shell/windows/registry.h"
 #include "windows/registry.h"
@@ -19,7 +20,6 @@
 #include <QIcon>
 #include <QPointer>
 
-#include <limits>
 
 namespace {
 
@@ -64,15 +64,6 @@ public:
 private:
     bool m_shown = false;
 };
-
-// An integer key of prn_conf; a value outside the 16-bit range is refused for the default.
-qint16 printSetting(const QString &file, const QString &key, qint16 defaultValue)
-{
-    const int v = rt::ProfileFile::profileInt(file, QStringLiteral("prn_conf"), key, defaultValue);
-    if (v < std::numeric_limits<qint16>::min() || v > std::numeric_limits<qint16>::max())
-        return defaultValue;
-    return static_cast<qint16>(v);
-}
 
 void ending(const char *why)
 {
@@ -137,22 +128,7 @@ void qorvi::open(const QString &commandline)
     startuplog::step("database connected");
 
     // 7, 8. Print settings.
-    gs_pdef.top = 96;
-    gs_pdef.bottom = 96;
-    gs_pdef.left = 110;
-    gs_pdef.right = 110;
-    gs_pdef.rowspacing = 1.2;
-    gs_pdef.papersize = 12;
-    gs_prnset.top = printSetting(pro_path, QStringLiteral("TOP"), gs_pdef.top);
-    gs_prnset.bottom = printSetting(pro_path, QStringLiteral("BOTTOM"), gs_pdef.bottom);
-    gs_prnset.left = printSetting(pro_path, QStringLiteral("LEFT"), gs_pdef.left);
-    gs_prnset.right = printSetting(pro_path, QStringLiteral("RIGHT"), gs_pdef.right);
-    const QString spacing = rt::ProfileFile::profileString(pro_path, QStringLiteral("prn_conf"),
-                                                           QStringLiteral("ROWSPACING"),
-                                                           rt::num::toText(gs_pdef.rowspacing));
-    // A text that is no number keeps the default rather than a spacing of 0.
-    gs_prnset.rowspacing = rt::num::toDouble(spacing).value_or(gs_pdef.rowspacing);
-    gs_prnset.papersize = printSetting(pro_path, QStringLiteral("PAPERSIZE"), gs_pdef.papersize);
+    qorvi_read_print_settings(pro_path);
     startuplog::step("print settings read");
 
     // 9. The selected invoice segment.

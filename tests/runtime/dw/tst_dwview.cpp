@@ -1,5 +1,5 @@
 #include "fixtures.h"
-#include "../print/pdftext.h"
+#include "support/pdftext.h"
 #include "support/typing.h"
 
 #include "runtime/dw/control.h"

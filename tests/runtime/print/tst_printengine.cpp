@@ -1,4 +1,4 @@
-#include "pdftext.h"
+#include "support/pdftext.h"
 
 #include "runtime/print/fixedprinterprovider.h"
 #include "runtime/print/pagemapper.h"
@@ -214,7 +214,9 @@ void TestPrintEngine::storedLineBreaksBreakTheText()
     const PdfWord *second = pdf.find(QStringLiteral("或"));
     QVERIFY(first && second);
     QVERIFY(qAbs(second->box.left() - first->box.left()) < 0.1); // the second line starts where the first does
-    QVERIFY(second->box.top() >= first->box.bottom() - 0.1);
+    // The box is lower than two lines of the CJK face: the lines come closer, but never nearer than one em (9 pt),
+    // so the glyphs do not overlap; pdftotext's boxes, a whole line of the face high, may.
+    QVERIFY(second->box.top() - first->box.top() >= 9 - 0.1);
     for (const PdfWord &word : pdf.words)
         QVERIFY2(!word.text.contains(QLatin1Char('\r')), qPrintable(word.text));
 }

@@ -14,6 +14,8 @@ class TestPrinters : public QObject
 private Q_SLOTS:
     void resolvePrinter_data();
     void resolvePrinter();
+    void applicationPrinter_data();
+    void applicationPrinter();
     void systemProviderIsTheDefault();
     void paperCodesNameWindowsPapers_data();
     void paperCodesNameWindowsPapers();
@@ -55,6 +57,34 @@ void TestPrinters::resolvePrinter()
     QCOMPARE(name, expected);
     QVERIFY(!name.isNull()); // "" when there is none, never the null text
     QVERIFY(!fallback.isNull());
+}
+
+void TestPrinters::applicationPrinter_data()
+{
+    QTest::addColumn<QStringList>("installed");
+    QTest::addColumn<QString>("setUp");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("expected");
+    const QStringList three = { QStringLiteral("柜台打印机"), QStringLiteral("Office Laser"), QStringLiteral("LQ-1600K") };
+    QTest::newRow("the set-up printer before the default") << three << "LQ-1600K" << QString() << "LQ-1600K";
+    QTest::newRow("a layout's own choice before it") << three << "LQ-1600K" << "柜台打印机" << "柜台打印机";
+    QTest::newRow("set up, then gone: the default") << three.mid(0, 2) << "LQ-1600K" << QString() << "Office Laser";
+    QTest::newRow("none installed") << QStringList() << "LQ-1600K" << QString() << "";
+}
+
+void TestPrinters::applicationPrinter()
+{
+    QFETCH(QStringList, installed);
+    QFETCH(QString, setUp);
+    QFETCH(QString, chosen);
+    QFETCH(QString, expected);
+    FixedPrinterProvider provider(installed, QStringLiteral("Office Laser"));
+    setPrinterProvider(&provider);
+    setApplicationPrinter(setUp);
+    const QString name = rt::print::resolvePrinter(chosen);
+    setApplicationPrinter(QString());
+    setPrinterProvider(nullptr);
+    QCOMPARE(name, expected);
 }
 
 void TestPrinters::systemProviderIsTheDefault()

@@ -11,7 +11,9 @@
 #include <QFrame>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 
 using namespace rt;
 
@@ -55,6 +57,11 @@ private Q_SLOTS:
     void selectTextByBytes();
     void password();
     void editMask();
+    void numberMask_data();
+    void numberMask();
+    void spin_data();
+    void spin();
+    void symbolFaces();
     void pictures_data();
     void pictures();
     void missingPicture();
@@ -86,6 +93,9 @@ void tst_controls::fonts_data()
                                << QStringList{"AR PL UKai CN", "AR PL KaitiM GB", "LXGW WenKai", "KaiTi", "STKaiti",
                                               "Noto Serif CJK SC"};
     QTest::newRow("黑体") << "黑体" << QStringList{"Noto Sans CJK SC"};
+    QTest::newRow("华文中宋") << "华文中宋" << QStringList{"STZhongsong", "Noto Serif CJK SC"};
+    // Courier New's widths: a fixed-width field keeps its length.
+    QTest::newRow("Courier New") << "Courier New" << QStringList{"Courier New", "Liberation Mono", "DejaVu Sans Mono"};
 }
 
 void tst_controls::fonts()
@@ -347,6 +357,101 @@ void tst_controls::editMask()
     typing::type(em, QStringLiteral("9a6"));
     QCOMPARE(em->text().trimmed(), QStringLiteral("96"));
     QCOMPARE(em->mask(), QStringLiteral("####"));
+}
+
+void tst_controls::numberMask_data()
+{
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<bool>("decimal");
+    QTest::addColumn<double>("maximum");   // 0: none
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("full");
+    QTest::newRow("digits only") << "#####" << false << 0.0 << "1a.2 -3" << "123" << false;
+    QTest::newRow("as many digits as places") << "###" << false << 0.0 << "01234" << "012" << true;
+    QTest::newRow("no number beyond the maximum") << "#####" << false << 32767.0 << "327689" << "3276" << false;
+    QTest::newRow("the maximum itself") << "#####" << false << 32767.0 << "32767" << "32767" << true;
+    QTest::newRow("one decimal point") << "#####" << true << 0.0 << "1.2.5" << "1.25" << false;
+    QTest::newRow("a point does not fill a place") << "###" << true << 0.0 << "1.23" << "1.23" << true;
+    QTest::newRow("literals keep their places") << "##-##" << false << 0.0 << "1234" << "12-34" << true;
+}
+
+void tst_controls::numberMask()
+{
+    QFETCH(QString, mask);
+    QFETCH(bool, decimal);
+    QFETCH(double, maximum);
+    QFETCH(QString, typed);
+    QFETCH(QString, text);
+    QFETCH(bool, full);
+    auto *em = make<EditMask>(m_form, {"em_1", "", "", 0, 0, 500, 80, 10});
+    auto *next = make<EditMask>(m_form, {"em_2", "", "", 0, 100, 500, 80, 20});
+    applyTabOrder(m_form);
+    em->setMask(mask);
+    em->setDecimalPoint(decimal);
+    if (maximum > 0)
+        em->setMaximum(maximum);
+    em->setAutoSkip(true);
+    em->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), em);
+    for (const QChar c : typed) {
+        if (QApplication::focusWidget() != em)
+            break;
+        typing::type(em, QString(c));
+    }
+    QCOMPARE(em->text(), text);
+    QCOMPARE(em->isFull(), full);
+    // Full, the field hands the focus on to the next one.
+    QCOMPARE(QApplication::focusWidget() == next, full);
+}
+
+void tst_controls::spin_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<double>("step");
+    QTest::addColumn<int>("steps");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("up") << "96" << 1.0 << 3 << "99";
+    QTest::newRow("never below the lower bound") << "1" << 1.0 << -3 << "0";
+    QTest::newRow("never above the maximum") << "32766" << 1.0 << 5 << "32767";
+    QTest::newRow("empty counts as 0") << "" << 1.0 << 2 << "2";
+    QTest::newRow("tenths without binary noise") << "1.2" << 0.1 << 1 << "1.3";
+    QTest::newRow("tenths down to the bound") << "0.15" << 0.1 << -3 << "0";
+}
+
+void tst_controls::spin()
+{
+    QFETCH(QString, start);
+    QFETCH(double, step);
+    QFETCH(int, steps);
+    QFETCH(QString, text);
+    auto *em = make<EditMask>(m_form, {"em_1", "", "", 0, 0, 500, 80, 10});
+    em->setMask(QStringLiteral("#####"));
+    em->setDecimalPoint(step < 1);
+    em->setMaximum(32767);
+    em->setSpin(true, step, 0);
+    em->setText(start);
+    for (int i = 0; i < std::abs(steps); ++i)
+        em->spin(steps > 0 ? 1 : -1);
+    QCOMPARE(em->text(), text);
+    // What the spin buttons change counts as typed: leaving the field reports it.
+    QSignalSpy modified(em, &SingleLineEdit::modified);
+    em->setFocus();
+    em->clearFocus();
+    QCOMPARE(modified.size(), start == text ? 0 : 1);
+    auto *up = em->findChild<QToolButton *>(QStringLiteral("rt_spinUp"));
+    QVERIFY(up);
+    QCOMPARE(up->focusPolicy(), Qt::NoFocus);
+}
+
+void tst_controls::symbolFaces()
+{
+    // A symbol face that is installed keeps its letters; one that is missing shows the mark itself.
+    const bool wingdings = QFontDatabase::families().contains(QStringLiteral("Wingdings 2"));
+    const QString mark = symbolText(QStringLiteral("Wingdings 2"), QStringLiteral("U"));
+    QCOMPARE(mark, wingdings ? QStringLiteral("U") : QString(QChar(0x2297)));
+    QVERIFY(QFontMetrics(font(QStringLiteral("Wingdings 2"), 12)).inFont(mark.at(0)));
+    QCOMPARE(symbolText(QStringLiteral("宋体"), QStringLiteral("U")), QStringLiteral("U"));
 }
 
 void tst_controls::pictures_data()

@@ -1,6 +1,6 @@
 #include "shared/functions/f_printer_setup.h"
 
-#include "../../runtime/print/pdftext.h"
+#include "support/pdftext.h"
 #include "runtime/dw/control.h"
 #include "runtime/print/fixedprinterprovider.h"
 #include "runtime/print/pagemapper.h"

@@ -468,12 +468,13 @@ void tst_frame::commands()
             QVERIFY(fromToolbar && item == QStringLiteral("m_关于")); // the only command without a button
             continue;
         }
-        // A modal window that the command opens is answered by closing it; the handler waits until then.
+        // A modal window that the command opens is answered from inside its loop: the trigger returns once it
+        // has closed.
         bool returned = false;
         QStringList answered;
         QTimer::singleShot(0, frame, [&] {
             for (rt::Window *w : rt::openWindows(opens)) {
-                if (w->kind() == rt::WindowKind::Response && !returned) {
+                if (w->kind() == rt::WindowKind::Response && !returned && QApplication::activeModalWidget() == w) {
                     answered << w->className();
                     if (auto *toolbars = qobject_cast<w_toolbars *>(w))
                         QCOMPARE(toolbars->iw_frame.data(), static_cast<rt::Window *>(frame));
@@ -484,8 +485,8 @@ void tst_frame::commands()
         action->trigger();
         returned = true;
         flush();
-        if (opens == QLatin1String("w_toolbars"))
-            QCOMPARE(answered, QStringList({ opens }));
+        const bool modal = opens == QLatin1String("w_toolbars") || opens == QLatin1String("w_qorvi_dysz");
+        QCOMPARE(answered, modal ? QStringList({ opens }) : QStringList());
 
         if (notice.isEmpty()) {
             QCOMPARE(m_prompter->boxes.size(), 0);
