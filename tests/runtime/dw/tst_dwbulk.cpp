@@ -92,9 +92,9 @@ private:
     {
         Control dw;
         QStringList errors;
-        explicit Log(rt::Transaction &t)
+        explicit Log(rt::Transaction &t, const Definition &definition = fixtures::log())
         {
-            dw.setDefinition(fixtures::log());
+            dw.setDefinition(definition);
             dw.setTransObject(&t);
             dw.onDbError = [this](long, const QString &text, const QString &, Buffer, long) {
                 errors << text;
@@ -310,7 +310,7 @@ private Q_SLOTS:
             const int step = i / 3;   // three entries a time stamp
             values[0] << m_t.dialect().toDb(i % 3000 == 0 ? QDateTime(QDate(2026, 1, 1).addDays(i / 3000), QTime(0, 0))
                                                           : base.addMSecs(qint64(step) * 86399999 / 7 + step % 1000));
-            values[1] << (i % 3 == 2 ? qint64(1) << 40 : qint64(i + 1));
+            values[1] << (i % 3 == 2 ? (qint64(1) << 53) + 1 + 2 * i : qint64(i + 1));   // past a double's digits
             const QVariant user = logText(i, 2, 20);   // the query lists no entry without a user
             values[2] << (user.isNull() ? QVariant(QString("")) : user);
             values[3] << QVariant(QString::number(1 + i % 2));
@@ -325,7 +325,10 @@ private Q_SLOTS:
         QVERIFY2(q.execBatch(), qPrintable(q.lastError().text()));
         QCOMPARE(m_t.commit(), 0);
 
-        Log listed(m_t);
+        // The counter a whole number, as the log window lists it.
+        Definition list = fixtures::log();
+        list.columns[1].type = ColumnType::Long;
+        Log listed(m_t, list);
         QCOMPARE(listed.dw.retrieve(everything()), long(Entries));
         QTemporaryDir dir;
         const QString file = dir.filePath("系统日志.txt");
@@ -333,7 +336,7 @@ private Q_SLOTS:
 
         // Half the log is gone: the restore stores that half and passes over the entries still stored.
         QCOMPARE(m_t.exec("DELETE FROM QTXTRZGL WHERE MOD(RZ_JSQ, 2) = 0"), 0);
-        Log restored(m_t);
+        Log restored(m_t, list);
         QCOMPARE(restored.dw.importFile(file), long(Entries));
         for (long r = 1; r <= Entries; ++r)
             restored.dw.setItemStatus(r, 0, Buffer::Primary, ItemStatus::NewModified);
@@ -341,13 +344,13 @@ private Q_SLOTS:
         QCOMPARE(restored.dw.update(true, false), 1);
         QVERIFY(restored.errors.isEmpty());
 
-        Log again(m_t);
+        Log again(m_t, list);
         QCOMPARE(again.dw.retrieve(everything()), long(Entries));
         for (Log *log : {&listed, &again}) {
             log->dw.setSort("rz_sj A, rz_jsq A");
             log->dw.sort();
         }
-        const int columns = int(fixtures::log().columns.size());
+        const int columns = int(list.columns.size());
         for (long r = 1; r <= Entries; ++r) {
             for (int c = 1; c <= columns; ++c) {
                 const QVariant want = listed.dw.getItem(r, c), got = again.dw.getItem(r, c);
