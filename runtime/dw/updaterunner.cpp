@@ -109,8 +109,8 @@ public:
         }
         const int rc = sqlite3_step(s.stmt);
         if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
-            sqlite3_reset(s.stmt);
             fail();
+            sqlite3_reset(s.stmt);
             return false;
         }
         sqlite3_reset(s.stmt);
@@ -136,7 +136,7 @@ private:
     void fail()
     {
         m_errorText = QString::fromUtf8(sqlite3_errmsg(m_h));
-        m_errorCode = sqlite3_extended_errcode(m_h);
+        m_errorCode = sqlite3_errcode(m_h);   // the primary code, as Qt's driver reports it
     }
 
     int bind(Statement &s, int i, quint32 rec)

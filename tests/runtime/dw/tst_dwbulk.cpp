@@ -181,6 +181,8 @@ private Q_SLOTS:
         Log log(m_t);
         QCOMPARE(restore(log, lines, skip), result);
         QCOMPARE(log.errors.size(), result == 1 ? 0 : 1);
+        if (result != 1)   // the database's own words, which the window shows
+            QVERIFY2(log.errors[0].contains("QTXTRZGL", Qt::CaseInsensitive), qPrintable(log.errors[0]));
         QVERIFY(!m_t.inTransaction());
         QStringList got;
         for (const QString &row : this->table())
