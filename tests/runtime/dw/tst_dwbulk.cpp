@@ -50,7 +50,8 @@ QVariant logText(int i, int column, int width)
     case 2: return QString("\\N");
     default: break;
     }
-    QString t;
+    // The result column differs in every entry, as a log's results often do; the others repeat.
+    QString t = column == 7 ? QString::number(i) : QString();
     for (int k = 0; k < 1 + (i * 7 + column) % 12; ++k) {
         const QString next = t + pieces[(i * 31 + column * 5 + k * 11) % pieces.size()];
         if (rt::gbk::length(next) > width)
