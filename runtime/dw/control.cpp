@@ -633,9 +633,10 @@ int Control::update(bool accept, bool resetFlags)
         long affected = 0;
         bool failed = plan.prepared < 0 || !runner->run(plan.prepared, s.rec, &affected);
         if (failed) {
+            const QSqlError e = runner->lastError();
             m_trans->SQLCode = -1;
-            m_trans->SQLDBCode = runner->errorCode();
-            m_trans->SQLErrText = runner->errorText();
+            m_trans->SQLDBCode = e.nativeErrorCode().toLong() ? e.nativeErrorCode().toLong() : -1;
+            m_trans->SQLErrText = e.databaseText().isEmpty() ? e.text() : e.databaseText();
         } else if (s.mustTouch && affected == 0) {
             // The row is no longer as it was retrieved: writing nothing would report a lost change as saved.
             failed = true;

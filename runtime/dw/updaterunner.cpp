@@ -57,12 +57,7 @@ public:
     void close() override { m_queries.clear(); }
 
 private:
-    void fail(const QSqlQuery &q)
-    {
-        const QSqlError e = q.lastError();
-        m_errorCode = e.nativeErrorCode().toLong() ? e.nativeErrorCode().toLong() : -1;
-        m_errorText = e.databaseText().isEmpty() ? e.text() : e.databaseText();
-    }
+    void fail(const QSqlQuery &q) { m_error = q.lastError(); }
 
     QSqlDatabase m_db;
     const Dialect &m_dialect;
@@ -138,8 +133,9 @@ private:
 
     void fail()
     {
-        m_errorText = QString::fromUtf8(sqlite3_errmsg(m_h));
-        m_errorCode = sqlite3_errcode(m_h);   // the primary code, as Qt's driver reports it
+        // The primary code, as Qt's driver reports it.
+        m_error = QSqlError(QString(), QString::fromUtf8(sqlite3_errmsg(m_h)), QSqlError::StatementError,
+                            QString::number(sqlite3_errcode(m_h)));
     }
 
     int bind(Statement &s, int i, quint32 rec)

@@ -3,6 +3,7 @@
 #include "rowstore.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -37,12 +38,11 @@ public:
     // Lets go of every prepared statement: before COMMIT or ROLLBACK.
     virtual void close() = 0;
 
-    QString errorText() const { return m_errorText; }
-    long errorCode() const { return m_errorCode; }
+    // Why the last prepare() or run() failed, as Qt's driver would report it.
+    QSqlError lastError() const { return m_error; }
 
 protected:
-    QString m_errorText;
-    long m_errorCode = -1;
+    QSqlError m_error;
 };
 
 } // namespace rt::dw
