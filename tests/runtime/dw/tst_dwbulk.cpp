@@ -38,11 +38,11 @@ QVariantList everything()
             QStringLiteral("%"), QStringLiteral("0"), QStringLiteral("00")};
 }
 
-// A text of the log made of the pieces a back-up must carry, cut to the column's width in GBK bytes; some entries
+// A text of the log made of the fragments a back-up must carry, cut to the column's width in GBK bytes; some entries
 // hold no value, an empty one, or exactly what the file writes for a null.
 QVariant logText(int i, int column, int width)
 {
-    static const QStringList pieces = {"\t", "\n", "\r", "\\", "\\N", "中文", "日志恢复", "a", " ", "'", "\"", "%", "_",
+    static const QStringList fragments = {"\t", "\n", "\r", "\\", "\\N", "中文", "日志恢复", "a", " ", "'", "\"", "%", "_",
                                        "\\t", "ＩＤ", "\r\n"};
     switch ((i + column) % 23) {
     case 0: return QVariant(QMetaType(QMetaType::QString));
@@ -53,7 +53,7 @@ QVariant logText(int i, int column, int width)
     // The result column differs in every entry, as a log's results often do; the others repeat.
     QString t = column == 7 ? QString::number(i) : QString();
     for (int k = 0; k < 1 + (i * 7 + column) % 12; ++k) {
-        const QString next = t + pieces[(i * 31 + column * 5 + k * 11) % pieces.size()];
+        const QString next = t + fragments[(i * 31 + column * 5 + k * 11) % fragments.size()];
         if (rt::gbk::length(next) > width)
             break;
         t = next;
