@@ -3,6 +3,7 @@
 // selection, sort, back-up, restore into an empty and into the full log, and a save of 100,000 deletions.
 #include "runtime/dw/control.h"
 #include "runtime/sql/transaction.h"
+#include "windows/oplog/d_xtgl_rzgl.h"
 
 #include <QApplication>
 #include <QDir>
@@ -100,39 +101,11 @@ long restore(rt::dw::Control &dw, const QString &file)
     return stored == 1 ? n : -100;
 }
 
-// The layout of the log window's list as far as these paths see it: columns, query, update settings.
-rt::dw::Definition logLayout()
-{
-    using namespace rt::dw;
-    Definition d;
-    d.name = QStringLiteral("d_bench_rzgl");
-    auto col = [](const char *name, ColumnType type, int width, const char *db) {
-        Column c;
-        c.name = QString::fromLatin1(name);
-        c.type = type;
-        c.width = width;
-        c.dbName = QString::fromLatin1(db);
-        return c;
-    };
-    d.columns = {col("rz_sj", ColumnType::DateTime, 0, "RZ_SJ"), col("rz_jsq", ColumnType::Number, 0, "RZ_JSQ"),
-                 col("yh_id", ColumnType::Char, 20, "YH_ID"),     col("yh_lx", ColumnType::Char, 1, "YH_LX"),
-                 col("cz_lx", ColumnType::Char, 2, "CZ_LX"),      col("cz_ym", ColumnType::Char, 50, "CZ_YM"),
-                 col("cz_bm", ColumnType::Char, 40, "CZ_BM"),     col("cz_jg", ColumnType::Char, 100, "CZ_JG")};
-    d.sql = QStringLiteral("SELECT RZ_SJ, RZ_JSQ, YH_ID, YH_LX, CZ_LX, CZ_YM, CZ_BM, CZ_JG FROM QTXTRZGL "
-                           "WHERE RZ_SJ BETWEEN :adt_qs AND :adt_zz AND YH_ID LIKE :as_yh_id "
-                           "AND (:as_yh_lx = '0' OR YH_LX = :as_yh_lx) AND (:as_cz_lx = '00' OR CZ_LX = :as_cz_lx) "
-                           "ORDER BY RZ_SJ DESC, RZ_JSQ DESC");
-    d.arguments = {{"adt_qs", ColumnType::DateTime}, {"adt_zz", ColumnType::DateTime}, {"as_yh_id", ColumnType::Char},
-                   {"as_yh_lx", ColumnType::Char},   {"as_cz_lx", ColumnType::Char}};
-    d.update = {QStringLiteral("QTXTRZGL"), {QStringLiteral("rz_sj"), QStringLiteral("rz_jsq")}, {}};
-    d.detailHeight = 72;
-    return d;
-}
-
-// The same rows the list's query gives, for sqlite3 (the canonical texts compare as the bound ones do).
+// The same query for sqlite3, its arguments as the window binds them for every entry.
 const char *selectAll = "SELECT RZ_SJ, RZ_JSQ, YH_ID, YH_LX, CZ_LX, CZ_YM, CZ_BM, CZ_JG FROM QTXTRZGL "
-                        "WHERE RZ_SJ BETWEEN '1950-01-01 00:00:00.000' AND '2999-12-31 23:59:59.999' "
-                        "AND YH_ID LIKE '%' ORDER BY RZ_SJ DESC, RZ_JSQ DESC;\n";
+                        "WHERE RZ_SJ >= '1950-01-01 00:00:00.000' AND RZ_SJ <= '2999-12-31 23:59:59.999' "
+                        "AND YH_ID LIKE '%' ESCAPE '\\' AND (YH_LX = '0' OR '0' = '0') "
+                        "AND (CZ_LX = '00' OR '00' = '00') ORDER BY RZ_SJ DESC, RZ_JSQ DESC;\n";
 
 } // namespace
 
@@ -182,7 +155,7 @@ int main(int argc, char **argv)
     if (!connectTo(trans, db))
         return 1;
     rt::dw::Control dw;
-    dw.setDefinition(logLayout());
+    dw.setDefinition(d_xtgl_rzgl());
     dw.setTransObject(&trans);
     QStringList errors;
     dw.onDbError = [&](long, const QString &text, const QString &, rt::dw::Buffer, long) {
@@ -237,7 +210,7 @@ int main(int argc, char **argv)
     // Restore into the full log: every entry is stored already and passed over.
     long restoredFull = 0;
     rt::dw::Control full;
-    full.setDefinition(logLayout());
+    full.setDefinition(d_xtgl_rzgl());
     full.setTransObject(&trans);
     full.onDbError = dw.onDbError;
     const double restoreFull = seconds([&] { restoredFull = restore(full, exportFile); });
@@ -249,7 +222,7 @@ int main(int argc, char **argv)
     if (!connectTo(emptyTrans, ourEmpty))
         return 1;
     rt::dw::Control empty;
-    empty.setDefinition(logLayout());
+    empty.setDefinition(d_xtgl_rzgl());
     empty.setTransObject(&emptyTrans);
     empty.onDbError = dw.onDbError;
     long restoredEmpty = 0;

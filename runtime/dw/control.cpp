@@ -633,7 +633,7 @@ int Control::update(bool accept, bool resetFlags)
         long affected = 0;
         bool failed = plan.prepared < 0 || !runner->run(plan.prepared, s.rec, &affected);
         if (failed) {
-            m_trans->setError(runner->error());
+            m_trans->setError(runner->lastError());
         } else if (s.mustTouch && affected == 0) {
             // The row is no longer as it was retrieved: writing nothing would report a lost change as saved.
             failed = true;

@@ -7,6 +7,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringEncoder>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -56,10 +57,7 @@ public:
     void close() override { m_queries.clear(); }
 
 private:
-    void fail(const QSqlQuery &q)
-    {
-        m_error = q.lastError();
-    }
+    void fail(const QSqlQuery &q) { m_error = q.lastError(); }
 
     QSqlDatabase m_db;
     const Dialect &m_dialect;
@@ -90,6 +88,7 @@ public:
         Statement s;
         s.stmt = stmt;
         s.times.resize(params.size());
+        s.texts.resize(params.size());
         s.params = std::move(params);
         m_statements.push_back(std::move(s));
         return int(m_statements.size() - 1);
@@ -107,8 +106,8 @@ public:
         }
         const int rc = sqlite3_step(s.stmt);
         if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
-            sqlite3_reset(s.stmt);
             fail();
+            sqlite3_reset(s.stmt);
             return false;
         }
         sqlite3_reset(s.stmt);
@@ -129,12 +128,14 @@ private:
         sqlite3_stmt *stmt = nullptr;
         std::vector<UpdateParam> params;
         std::vector<std::array<char, 40>> times;   // date-time texts stay put while they are bound
+        std::vector<std::vector<char>> texts;      // so do texts encoded per row
     };
 
     void fail()
     {
+        // The primary code, as Qt's driver reports it.
         m_error = QSqlError(QString(), QString::fromUtf8(sqlite3_errmsg(m_h)), QSqlError::StatementError,
-                            QString::number(sqlite3_extended_errcode(m_h)));
+                            QString::number(sqlite3_errcode(m_h)));
     }
 
     int bind(Statement &s, int i, quint32 rec)
@@ -148,16 +149,26 @@ private:
             const quint32 id = m_store.textId(rec, p.column);
             if (!id)
                 return sqlite3_bind_null(s.stmt, n);
-            auto &cache = m_utf8[size_t(p.column)];
-            if (id >= cache.size())
-                cache.resize(m_store.pool(p.column).size());
-            QByteArray &bytes = cache[id];
-            if (bytes.isNull()) {
-                bytes = m_store.pool(p.column).text(id).toUtf8();
-                if (bytes.isNull())
-                    bytes = QByteArray("");
+            const TextPool &pool = m_store.pool(p.column);
+            // A column of few distinct texts (a log's users, pages, results) encodes each once; one of many
+            // encodes per row, so that a save holds no second copy of every text.
+            if (pool.size() <= MaxCachedTexts) {
+                auto &cache = m_utf8[size_t(p.column)];
+                if (id >= cache.size())
+                    cache.resize(pool.size());
+                QByteArray &bytes = cache[id];
+                if (bytes.isNull()) {
+                    bytes = pool.text(id).toUtf8();
+                    if (bytes.isNull())
+                        bytes = QByteArray("");
+                }
+                return sqlite3_bind_text(s.stmt, n, bytes.constData(), int(bytes.size()), SQLITE_STATIC);
             }
-            return sqlite3_bind_text(s.stmt, n, bytes.constData(), int(bytes.size()), SQLITE_STATIC);
+            const QString &text = pool.text(id);
+            std::vector<char> &buf = s.texts[size_t(i)];
+            buf.resize(size_t(m_encoder.requiredSpace(text.size())) + 1);
+            const char *end = m_encoder.appendToBuffer(buf.data(), text);
+            return sqlite3_bind_text(s.stmt, n, buf.data(), int(end - buf.data()), SQLITE_STATIC);
         }
         case ColumnType::Number: {
             const double v = m_store.real(rec, p.column);
@@ -207,7 +218,9 @@ private:
     const Dialect &m_dialect;
     const RowStore &m_store;
     std::vector<Statement> m_statements;
+    static constexpr quint32 MaxCachedTexts = 1 << 16;
     std::vector<std::vector<QByteArray>> m_utf8;   // per column, by pool id
+    QStringEncoder m_encoder{QStringEncoder::Utf8};
 };
 
 } // namespace

@@ -38,8 +38,8 @@ public:
     // Lets go of every prepared statement: before COMMIT or ROLLBACK.
     virtual void close() = 0;
 
-    // What the database said of the last refusal, in the form the transaction reads its errors.
-    QSqlError error() const { return m_error; }
+    // Why the last prepare() or run() failed, as Qt's driver would report it.
+    QSqlError lastError() const { return m_error; }
 
 protected:
     QSqlError m_error;

@@ -3,9 +3,13 @@
 #include "fixtures.h"
 
 #include "runtime/dw/control.h"
+#include "runtime/sql/dialect.h"
 #include "runtime/sql/transaction.h"
 #include "support/testdb.h"
 
+#include "runtime/text/gbk.h"
+
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -32,6 +36,29 @@ QVariantList everything()
 {
     return {QDateTime(QDate(1950, 1, 1), QTime(0, 0)), QDateTime(QDate(2999, 12, 31), QTime(23, 59, 59, 999)),
             QStringLiteral("%"), QStringLiteral("0"), QStringLiteral("00")};
+}
+
+// A text of the log made of the fragments a back-up must carry, cut to the column's width in GBK bytes; some entries
+// hold no value, an empty one, or exactly what the file writes for a null.
+QVariant logText(int i, int column, int width)
+{
+    static const QStringList fragments = {"\t", "\n", "\r", "\\", "\\N", "中文", "日志恢复", "a", " ", "'", "\"", "%", "_",
+                                       "\\t", "ＩＤ", "\r\n"};
+    switch ((i + column) % 23) {
+    case 0: return QVariant(QMetaType(QMetaType::QString));
+    case 1: return QString("");
+    case 2: return QString("\\N");
+    default: break;
+    }
+    // The result column differs in every entry, as a log's results often do; the others repeat.
+    QString t = column == 7 ? QString::number(i) : QString();
+    for (int k = 0; k < 1 + (i * 7 + column) % 12; ++k) {
+        const QString next = t + fragments[(i * 31 + column * 5 + k * 11) % fragments.size()];
+        if (rt::gbk::length(next) > width)
+            break;
+        t = next;
+    }
+    return t;
 }
 
 } // namespace
@@ -66,9 +93,9 @@ private:
     {
         Control dw;
         QStringList errors;
-        explicit Log(rt::Transaction &t)
+        explicit Log(rt::Transaction &t, const Definition &definition = fixtures::log())
         {
-            dw.setDefinition(fixtures::log());
+            dw.setDefinition(definition);
             dw.setTransObject(&t);
             dw.onDbError = [this](long, const QString &text, const QString &, Buffer, long) {
                 errors << text;
@@ -155,6 +182,8 @@ private Q_SLOTS:
         Log log(m_t);
         QCOMPARE(restore(log, lines, skip), result);
         QCOMPARE(log.errors.size(), result == 1 ? 0 : 1);
+        if (result != 1)   // the database's own words, which the window shows
+            QVERIFY2(log.errors[0].contains("QTXTRZGL", Qt::CaseInsensitive), qPrintable(log.errors[0]));
         QVERIFY(!m_t.inTransaction());
         QStringList got;
         for (const QString &row : this->table())
@@ -270,6 +299,71 @@ private Q_SLOTS:
                   [](const QString &a, const QString &b) { return a.toInt() < b.toInt(); });
         QCOMPARE(left, expected);
         QCOMPARE(fast.dw.deletedCount(), 0L);
+    }
+
+    void backUpAndRestoreGiveBackEveryValue()
+    {
+        // Entries to the millisecond, midnight and the last millisecond of a day among them, several per time stamp.
+        constexpr int Entries = 100000;
+        QSqlQuery q(m_t.database());
+        QVERIFY(q.prepare(insertEntry.left(insertEntry.indexOf("VALUES")) + "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+        QVariantList values[8];
+        const QDateTime base(QDate(1999, 12, 31), QTime(23, 59, 59, 999));
+        for (int i = 0; i < Entries; ++i) {
+            const int step = i / 3;   // three entries a time stamp
+            values[0] << m_t.dialect().toDb(i % 3000 == 0 ? QDateTime(QDate(2026, 1, 1).addDays(i / 3000), QTime(0, 0))
+                                                          : base.addMSecs(qint64(step) * 86399999 / 7 + step % 1000));
+            values[1] << (i % 3 == 2 ? (qint64(1) << 53) + 1 + 2 * i : qint64(i + 1));   // past a double's digits
+            const QVariant user = logText(i, 2, 20);   // the query lists no entry without a user
+            values[2] << (user.isNull() ? QVariant(QString("")) : user);
+            values[3] << QVariant(QString::number(1 + i % 2));
+            values[4] << QVariant(QString("0%1").arg(1 + i % 9));
+            values[5] << logText(i, 5, 50);
+            values[6] << logText(i, 6, 40);
+            values[7] << logText(i, 7, 100);
+        }
+        for (int c = 0; c < 8; ++c)
+            q.addBindValue(values[c]);
+        QCOMPARE(m_t.begin(), 0);
+        QVERIFY2(q.execBatch(), qPrintable(q.lastError().text()));
+        QCOMPARE(m_t.commit(), 0);
+
+        // The counter a whole number, as the log window lists it.
+        Definition list = fixtures::log();
+        list.columns[1].type = ColumnType::Long;
+        Log listed(m_t, list);
+        QCOMPARE(listed.dw.retrieve(everything()), long(Entries));
+        QTemporaryDir dir;
+        const QString file = dir.filePath("系统日志.txt");
+        QCOMPARE(listed.dw.saveAs(file), 1);
+
+        // Half the log is gone: the restore stores that half and passes over the entries still stored.
+        QCOMPARE(m_t.exec("DELETE FROM QTXTRZGL WHERE MOD(RZ_JSQ, 2) = 0"), 0);
+        Log restored(m_t, list);
+        QCOMPARE(restored.dw.importFile(file), long(Entries));
+        for (long r = 1; r <= Entries; ++r)
+            restored.dw.setItemStatus(r, 0, Buffer::Primary, ItemStatus::NewModified);
+        restored.dw.setSkipExistingKeys(true);
+        QCOMPARE(restored.dw.update(true, false), 1);
+        QVERIFY(restored.errors.isEmpty());
+
+        Log again(m_t, list);
+        QCOMPARE(again.dw.retrieve(everything()), long(Entries));
+        for (Log *log : {&listed, &again}) {
+            log->dw.setSort("rz_sj A, rz_jsq A");
+            log->dw.sort();
+        }
+        const int columns = int(list.columns.size());
+        for (long r = 1; r <= Entries; ++r) {
+            for (int c = 1; c <= columns; ++c) {
+                const QVariant want = listed.dw.getItem(r, c), got = again.dw.getItem(r, c);
+                if (got != want || got.isNull() != want.isNull())
+                    QFAIL(qPrintable(QString("row %1 column %2: '%3' for '%4'")
+                                         .arg(r)
+                                         .arg(c)
+                                         .arg(got.toString(), want.toString())));
+            }
+        }
     }
 
     void deletingRowsGoneAlreadyIsDone()
