@@ -12,6 +12,34 @@ QHash<QString, Definition> &registry()
 }
 }
 
+Object textObject(const QString &name, const QString &text, Band band, int x, int y, int width, int height)
+{
+    Object o;
+    o.name = name;
+    o.kind = ObjectKind::Text;
+    o.band = band;
+    o.text = text;
+    o.x = x;
+    o.y = y;
+    o.width = width;
+    o.height = height;
+    return o;
+}
+
+Object columnObject(const QString &column, Band band, int x, int y, int width, int height)
+{
+    Object o;
+    o.name = column;
+    o.kind = ObjectKind::Column;
+    o.band = band;
+    o.column = column;
+    o.x = x;
+    o.y = y;
+    o.width = width;
+    o.height = height;
+    return o;
+}
+
 int Definition::columnIndex(const QString &name) const
 {
     for (int i = 0; i < columns.size(); ++i)
