@@ -463,6 +463,56 @@ private Q_SLOTS:
         QCOMPARE(dw.getText(), QStringLiteral("a"));
     }
 
+    void eachKeyReachesTheHookOnce_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<bool>("editable");
+        QTest::addColumn<int>("key");
+        const struct
+        {
+            const char *name, *column;
+            bool editable;
+        } fields[] = {{"edit", "yh_mc", false}, {"drop-down list", "yh_lx", false}, {"typed drop-down", "yh_lx", true}};
+        // A key the field takes, one the hook handles, and keys the field lets go on to the data window.
+        const struct
+        {
+            const char *name;
+            int key;
+        } keys[] = {{"A", Qt::Key_A}, {"Down", Qt::Key_Down}, {"F5", Qt::Key_F5}, {"Escape", Qt::Key_Escape},
+                    {"Return", Qt::Key_Return}};
+        for (const auto &f : fields)
+            for (const auto &k : keys)
+                QTest::addRow("%s, %s", f.name, k.name) << f.column << f.editable << k.key;
+    }
+
+    void eachKeyReachesTheHookOnce()
+    {
+        QFETCH(QString, column);
+        QFETCH(bool, editable);
+        QFETCH(int, key);
+        Definition d = form();
+        d.objects[7].edit.allowEdit = editable;
+        Control dw;
+        dw.resize(800, 400);
+        dw.setDefinition(d);
+        dw.insertRow(0);
+        dw.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dw));
+        QList<int> keys;
+        dw.onKey = [&](QKeyEvent *e) {
+            keys << e->key();
+            return e->key() == Qt::Key_Down;
+        };
+        dw.setColumn(column);
+        dw.setFocus();
+        QVERIFY(dw.isAncestorOf(QApplication::focusWidget()));
+        typing::press(Qt::Key(key));
+        QCOMPARE(keys, QList<int>{key});
+        // The next key, most likely built where the last one was, is offered too.
+        typing::press(Qt::Key(key));
+        QCOMPARE(keys, (QList<int>{key, key}));
+    }
+
     void statusLayoutWithoutDataSource()
     {
         // One row of texts set by the program, read-only, with pictures that belong to the row.
