@@ -337,6 +337,11 @@ void Control::paintBand(QPainter &p, Band band, long row, int top) const
                 text = text.mid(blanks);
             }
         }
+        // As an editor does, a field lower than the face's line grows about its middle, so that descenders
+        // ("y", "g") and tall CJK characters are drawn whole.
+        const int need = QFontMetrics(font).height() - box.height();
+        if (need > 0)
+            box.adjust(0, -need / 2, 0, need - need / 2);
         p.setFont(font);
         p.setPen(selected ? palette().color(QPalette::HighlightedText) : o.color);
         p.drawText(box, int(alignmentOf(o)), text);

@@ -268,6 +268,32 @@ private Q_SLOTS:
         }
     }
 
+    // A list's field lower than its face's line is drawn as if it grew about its middle: the tails of "g",
+    // "y" and "p" show below the field, inside the row.
+    void listFieldsShowDescendersWhole()
+    {
+        Control dw;
+        dw.resize(800, 300);
+        dw.setDefinition(fixtures::users());
+        dw.setItem(dw.insertRow(0), "yh_id", "gyp");
+        dw.setItem(dw.insertRow(0), "yh_id", "");
+        dw.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dw));
+        const QRect field = dw.objectRect("yh_id", 1);
+        const QRect next = dw.objectRect("yh_id", 2);
+        const QImage shot = dw.viewport()->grab().toImage();
+        auto inkBetween = [&](int top, int bottom) {
+            for (int y = top; y <= bottom; ++y)
+                for (int x = field.left(); x <= field.right(); ++x)
+                    if (qGray(shot.pixel(x, y)) < 128)
+                        return true;
+            return false;
+        };
+        QVERIFY(inkBetween(field.top(), field.bottom()));
+        QVERIFY(inkBetween(field.bottom() + 1, next.top() - 1));
+        QVERIFY(!inkBetween(next.top(), next.bottom()));
+    }
+
     // Outside editing a password shows nine asterisks whatever its length; editing shows it masked; what is
     // stored is the typed text.
     void passwordShowsItsFormatOutsideEditing_data()
