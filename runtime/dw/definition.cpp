@@ -12,31 +12,32 @@ QHash<QString, Definition> &registry()
 }
 }
 
-Object textObject(const QString &name, const QString &text, Band band, int x, int y, int width, int height)
+namespace {
+Object placed(ObjectKind kind, const QString &name, Band band, int x, int y, int width, int height)
 {
     Object o;
     o.name = name;
-    o.kind = ObjectKind::Text;
+    o.kind = kind;
     o.band = band;
-    o.text = text;
     o.x = x;
     o.y = y;
     o.width = width;
     o.height = height;
     return o;
 }
+}
+
+Object textObject(const QString &name, const QString &text, Band band, int x, int y, int width, int height)
+{
+    Object o = placed(ObjectKind::Text, name, band, x, y, width, height);
+    o.text = text;
+    return o;
+}
 
 Object columnObject(const QString &column, Band band, int x, int y, int width, int height)
 {
-    Object o;
-    o.name = column;
-    o.kind = ObjectKind::Column;
-    o.band = band;
+    Object o = placed(ObjectKind::Column, column, band, x, y, width, height);
     o.column = column;
-    o.x = x;
-    o.y = y;
-    o.width = width;
-    o.height = height;
     return o;
 }
 
