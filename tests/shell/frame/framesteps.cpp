@@ -27,8 +27,7 @@ std::unique_ptr<testinstall::TestInstall> startInstallation()
     outside::registerClasses();
     qorvi_shell::registerClasses();
     auto install = std::make_unique<testinstall::TestInstall>();
-    if (!QTest::qVerify(install->isValid(), "install->isValid()", qPrintable(install->errorText()), __FILE__,
-                        __LINE__)
+    if (!QTest::qVerify(install->isValid(), "install->isValid()", qPrintable(install->errorText()), __FILE__, __LINE__)
         || !QTest::qVerify(install->activate() == 0, "install->activate() == 0", "", __FILE__, __LINE__))
         return nullptr;
     qorvi::wf_setup_pagename();
