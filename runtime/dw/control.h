@@ -193,6 +193,7 @@ private:
     struct Editor;
 
     int columnNumber(const QString &name) const;         // from 1; 0 when unknown
+    bool isEditor(const QObject *widget) const;          // a field's editor or a typed drop-down's line
     const std::vector<quint32> &buffer(Buffer b) const { return b == Buffer::Primary ? m_primary : m_deleted; }
     bool recordOf(long row, Buffer b, quint32 *rec) const;
     ItemStatus rowStatus(quint32 rec) const;
@@ -232,6 +233,7 @@ private:
     bool m_redraw = true;
     std::vector<std::unique_ptr<Editor>> m_editors;
     bool m_committing = false;
+    const QEvent *m_offeredKey = nullptr;   // the key a field's filter gave the hook, on its way up
     QString m_printError;
 };
 

@@ -23,6 +23,7 @@
 #include <qdrawutil.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace rt::dw {
 
@@ -336,6 +337,11 @@ void Control::paintBand(QPainter &p, Band band, long row, int top) const
                 text = text.mid(blanks);
             }
         }
+        // As an editor does, a field lower than the face's line grows about its middle, so that descenders
+        // ("y", "g") and tall CJK characters are drawn whole.
+        const int need = QFontMetrics(font).height() - box.height();
+        if (need > 0)
+            box.adjust(0, -need / 2, 0, need - need / 2);
         p.setFont(font);
         p.setPen(selected ? palette().color(QPalette::HighlightedText) : o.color);
         p.drawText(box, int(alignmentOf(o)), text);
@@ -488,7 +494,9 @@ void Control::mouseMoveEvent(QMouseEvent *event)
 
 void Control::keyPressEvent(QKeyEvent *event)
 {
-    if (onKey && onKey(event))
+    // A key a field lets go on comes up here after the field's filter offered it.
+    const bool offered = std::exchange(m_offeredKey, nullptr) == event && isEditor(QApplication::focusWidget());
+    if (!offered && onKey && onKey(event))
         return;
     if (m_def.style == Style::Grid && rowCount() > 0) {
         long row = m_currentRow;
@@ -526,6 +534,14 @@ void Control::focusInEvent(QFocusEvent *event)
         m_editors.front()->widget->setFocus(event->reason());
 }
 
+bool Control::isEditor(const QObject *widget) const
+{
+    for (const auto &e : m_editors)
+        if (widget && (e->widget == widget || (e->combo && e->combo->lineEdit() == widget)))
+            return true;
+    return false;
+}
+
 bool Control::eventFilter(QObject *watched, QEvent *event)
 {
     Editor *editor = nullptr;
@@ -536,8 +552,14 @@ bool Control::eventFilter(QObject *watched, QEvent *event)
         return QAbstractScrollArea::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::KeyPress:
-        if (onKey && onKey(static_cast<QKeyEvent *>(event)))
+        // Offered where it starts, at the focused field, not again from a typed drop-down on its way up.
+        if (watched != QApplication::focusWidget())
+            break;
+        m_offeredKey = event;
+        if (onKey && onKey(static_cast<QKeyEvent *>(event))) {
+            m_offeredKey = nullptr;
             return true;
+        }
         break;
     case QEvent::MouseMove:
         // A move over a field is a move over the form: the field's object is under the pointer.

@@ -95,6 +95,10 @@ struct Object
     QString picture;              // picture objects: a system path text
 };
 
+// A text and a column object at their place in a band; every other property as an object's default.
+Object textObject(const QString &name, const QString &text, Band band, int x, int y, int width, int height);
+Object columnObject(const QString &column, Band band, int x, int y, int width, int height);
+
 enum class Style { Grid, FreeForm };
 
 struct Definition

@@ -132,6 +132,17 @@ void setControlText(QWidget *control, const QString &text)
         g->setTitle(text);
 }
 
+const char *const designedWidthProperty = "qorvi_designed_width";
+
+// A check box or radio button whose text does not fit its box grows to the right, as a left-aligned text runs
+// on: the style's indicator and its gap are wider than those the layouts were drawn for.
+void fitToText(QAbstractButton *button)
+{
+    const QVariant designed = button->property(designedWidthProperty);
+    if (designed.isValid())
+        button->resize(std::max(designed.toInt(), button->sizeHint().width()), button->height());
+}
+
 } // namespace
 
 QString fontFamily(const QString &face)
@@ -236,6 +247,10 @@ void place(Window *window, QWidget *control, const ControlDef &def)
         control->setFont(*def.font);
     setControlText(control, def.text);
     control->setGeometry(units::toPixels(def.x, def.y, def.width, def.height));
+    if (qobject_cast<QCheckBox *>(control) || qobject_cast<QRadioButton *>(control)) {
+        control->setProperty(designedWidthProperty, control->width());
+        fitToText(static_cast<QAbstractButton *>(control));
+    }
     // Controls that take the focus take it by Tab only when they have a tab number.
     if (control->focusPolicy() != Qt::NoFocus)
         control->setFocusPolicy(def.tab > 0 ? Qt::StrongFocus : Qt::ClickFocus);
@@ -761,9 +776,23 @@ RadioButton::RadioButton(QWidget *parent)
 {
 }
 
+void RadioButton::changeEvent(QEvent *e)
+{
+    QRadioButton::changeEvent(e);
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange)
+        fitToText(this);
+}
+
 CheckBox::CheckBox(QWidget *parent)
     : QCheckBox(parent)
 {
+}
+
+void CheckBox::changeEvent(QEvent *e)
+{
+    QCheckBox::changeEvent(e);
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange)
+        fitToText(this);
 }
 
 ListBox::ListBox(QWidget *parent)

@@ -49,7 +49,8 @@ QString tagOf(const QWidget *control);              // the control's tag ("" whe
 void setTag(QWidget *control, const QString &tag);
 int tabOrderOf(const QWidget *control);
 
-// Places a control of the window: object name, tag, geometry in layout units, visibility, state.
+// Places a control of the window: object name, tag, geometry in layout units, visibility, state. A check box
+// or radio button is at least as wide as its text needs.
 void place(Window *window, QWidget *control, const ControlDef &def);
 // Chains the focus through the window's controls by their tab numbers (0 = click focus only), and
 // groups its radio buttons: those inside one group box exclude each other, and those outside any box.
@@ -224,6 +225,8 @@ class RadioButton : public QRadioButton
     Q_OBJECT
 public:
     explicit RadioButton(QWidget *parent = nullptr);
+protected:
+    void changeEvent(QEvent *e) override;   // a new font refits the box to its text
 };
 
 class CheckBox : public QCheckBox
@@ -231,6 +234,8 @@ class CheckBox : public QCheckBox
     Q_OBJECT
 public:
     explicit CheckBox(QWidget *parent = nullptr);
+protected:
+    void changeEvent(QEvent *e) override;   // a new font refits the box to its text
 };
 
 class ListBox : public QListWidget

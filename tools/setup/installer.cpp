@@ -118,31 +118,30 @@ bool Installer::checkArguments()
     }
     if (!m_o.addAdmin)
         return true;
-    const QString id = rt::gbk::trim(m_o.adminId);
-    const QString name = rt::gbk::trim(m_o.adminName);
-    const QString &password = m_o.adminPassword;
-    if (id.isEmpty())
-        return fail(QStringLiteral("管理员代码不能为空"));
-    if (hasControl(id))
-        return fail(QStringLiteral("管理员代码") + notTypeable);
-    if (!rt::gbk::canEncode(id))
-        return fail(QStringLiteral("管理员代码") + outsideGbk);
-    if (rt::gbk::length(id) > 20)
-        return fail(QStringLiteral("管理员代码最多 20 个字节（10 个汉字）"));
-    if (name.isEmpty())
-        return fail(QStringLiteral("管理员名称不能为空"));
-    if (!rt::gbk::canEncode(name))
-        return fail(QStringLiteral("管理员名称") + outsideGbk);
-    if (rt::gbk::length(name) > 40)
-        return fail(QStringLiteral("管理员名称最多 40 个字节（20 个汉字）"));
-    if (password.isEmpty())
-        return fail(QStringLiteral("管理员口令不能为空"));
-    if (hasControl(password))
-        return fail(QStringLiteral("管理员口令") + notTypeable);
-    if (!rt::gbk::canEncode(password))
-        return fail(QStringLiteral("管理员口令") + outsideGbk);
-    if (rt::gbk::length(password) > tripledes::maxPasswordBytes)
-        return fail(QStringLiteral("管理员口令最多 13 个字节（一个汉字占 2 个字节）"));
+    // The id and the password are typed into the sign-in window; the name is only shown.
+    const struct
+    {
+        const char *what;
+        QString value;
+        bool typed;
+        int maxBytes;
+        const char *tooLong;
+    } fields[] = {
+        {"管理员代码", rt::gbk::trim(m_o.adminId), true, 20, "最多 20 个字节（10 个汉字）"},
+        {"管理员名称", rt::gbk::trim(m_o.adminName), false, 40, "最多 40 个字节（20 个汉字）"},
+        {"管理员口令", m_o.adminPassword, true, tripledes::maxPasswordBytes, "最多 13 个字节（一个汉字占 2 个字节）"},
+    };
+    for (const auto &f : fields) {
+        const QString what = QString::fromUtf8(f.what);
+        if (f.value.isEmpty())
+            return fail(what + QStringLiteral("不能为空"));
+        if (f.typed && hasControl(f.value))
+            return fail(what + notTypeable);
+        if (!rt::gbk::canEncode(f.value))
+            return fail(what + outsideGbk);
+        if (rt::gbk::length(f.value) > f.maxBytes)
+            return fail(what + QString::fromUtf8(f.tooLong));
+    }
     return true;
 }
 

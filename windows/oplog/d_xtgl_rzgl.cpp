@@ -1,45 +1,9 @@
 #include "windows/oplog/d_xtgl_rzgl.h"
 
 #include "runtime/sql/dialect.h"
+#include "windows/kit/listobjects.h"
 
 using namespace rt::dw;
-
-namespace {
-
-Object header(const QString &name, const QString &text, int x, int width, bool visible = true)
-{
-    Object o;
-    o.name = name;
-    o.kind = ObjectKind::Text;
-    o.band = Band::Header;
-    o.x = x;
-    o.y = 8;
-    o.width = width;
-    o.height = 56;
-    o.text = text;
-    o.border = border::Raised;
-    o.alignment = 2;
-    o.visible = visible;
-    return o;
-}
-
-Object field(const QString &column, int x, int width, bool visible = true)
-{
-    Object o;
-    o.name = column;
-    o.kind = ObjectKind::Column;
-    o.band = Band::Detail;
-    o.column = column;
-    o.x = x;
-    o.y = 8;
-    o.width = width;
-    o.height = 56;
-    o.visible = visible;
-    o.tabOrder = 0; // the list is read-only
-    return o;
-}
-
-} // namespace
 
 Definition d_xtgl_rzgl()
 {
@@ -82,41 +46,29 @@ Definition d_xtgl_rzgl()
     d.headerHeight = 72;
     d.detailHeight = 72;
 
-    Object serial;
-    serial.name = QStringLiteral("compute_serial");
-    serial.kind = ObjectKind::Compute;
-    serial.band = Band::Detail;
-    serial.expression = QStringLiteral("getrow()");
-    serial.format = QStringLiteral("[GENERAL]");
-    serial.x = 9;
-    serial.y = 8;
-    serial.width = 192;
-    serial.height = 56;
-    serial.alignment = 2;
-
-    Object time = field(QStringLiteral("rz_sj"), 210, 590);
+    Object time = kit::listField(QStringLiteral("rz_sj"), 210, 590);
     time.edit.kind = EditKind::EditMask;
     time.edit.mask = QStringLiteral("yyyy-mm-dd  hh:mm:ss");
 
     d.objects = {
-        header(QStringLiteral("t_serial"), QStringLiteral("序号"), 9, 192),
-        header(QStringLiteral("rz_sj_t"), QStringLiteral("日志时间"), 210, 590),
-        header(QStringLiteral("rz_jsq_t"), QStringLiteral("计数器"), 4549, 384, false),
-        header(QStringLiteral("yh_id_t"), QStringLiteral("用户ＩＤ"), 809, 366),
-        header(QStringLiteral("yh_lx_t"), QStringLiteral("用户类型"), 1184, 279),
-        header(QStringLiteral("cz_lx_t"), QStringLiteral("操作类型"), 1472, 279),
-        header(QStringLiteral("cz_ym_t"), QStringLiteral("操作页面"), 1760, 910),
-        header(QStringLiteral("cz_bm_t"), QStringLiteral("操作表名"), 2679, 622),
-        header(QStringLiteral("cz_jg_t"), QStringLiteral("操作结果"), 3310, 1230),
-        serial,
+        kit::listHeader(QStringLiteral("t_serial"), QStringLiteral("序号"), 9, 192),
+        kit::listHeader(QStringLiteral("rz_sj_t"), QStringLiteral("日志时间"), 210, 590),
+        kit::listHeader(QStringLiteral("rz_jsq_t"), QStringLiteral("计数器"), 4549, 384, false),
+        kit::listHeader(QStringLiteral("yh_id_t"), QStringLiteral("用户ＩＤ"), 809, 366),
+        kit::listHeader(QStringLiteral("yh_lx_t"), QStringLiteral("用户类型"), 1184, 279),
+        kit::listHeader(QStringLiteral("cz_lx_t"), QStringLiteral("操作类型"), 1472, 279),
+        kit::listHeader(QStringLiteral("cz_ym_t"), QStringLiteral("操作页面"), 1760, 910),
+        kit::listHeader(QStringLiteral("cz_bm_t"), QStringLiteral("操作表名"), 2679, 622),
+        kit::listHeader(QStringLiteral("cz_jg_t"), QStringLiteral("操作结果"), 3310, 1230),
+        kit::listSerial(9, 192),
         time,
-        field(QStringLiteral("rz_jsq"), 4549, 384, false),
-        field(QStringLiteral("yh_id"), 809, 366),
-        field(QStringLiteral("yh_lx"), 1184, 279),
-        field(QStringLiteral("cz_lx"), 1472, 279),
-        field(QStringLiteral("cz_ym"), 1760, 910),
-        field(QStringLiteral("cz_bm"), 2679, 622),
-        field(QStringLiteral("cz_jg"), 3310, 1230),
+        kit::listField(QStringLiteral("rz_jsq"), 4549, 384, false),
+        kit::listField(QStringLiteral("yh_id"), 809, 366),
+        kit::listField(QStringLiteral("yh_lx"), 1184, 279),
+        kit::listField(QStringLiteral("cz_lx"), 1472, 279),
+        kit::listField(QStringLiteral("cz_ym"), 1760, 910),
+        kit::listField(QStringLiteral("cz_bm"), 2679, 622),
+        kit::listField(QStringLiteral("cz_jg"), 3310, 1230),
     };
     return d;
 }

@@ -6,30 +6,14 @@ namespace {
 
 Object label(const QString &name, const QString &text, int x, int y)
 {
-    Object o;
-    o.name = name;
-    o.kind = ObjectKind::Text;
-    o.band = Band::Detail;
-    o.x = x;
-    o.y = y;
-    o.width = 402;
-    o.height = 56;
-    o.text = text;
+    Object o = textObject(name, text, Band::Detail, x, y, 402, 56);
     o.alignment = 1;
     return o;
 }
 
 Object input(const QString &column, int x, int y, int tab, const QString &tag, EditStyle edit)
 {
-    Object o;
-    o.name = column;
-    o.kind = ObjectKind::Column;
-    o.band = Band::Detail;
-    o.column = column;
-    o.x = x;
-    o.y = y;
-    o.width = 800;
-    o.height = 56;
+    Object o = columnObject(column, Band::Detail, x, y, 800, 56);
     o.border = border::Lowered;
     o.background = Qt::white;
     o.tabOrder = tab;

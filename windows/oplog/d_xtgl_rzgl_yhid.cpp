@@ -36,26 +36,16 @@ Definition d_xtgl_rzgl_yhid()
     shown.width = 800;
     shown.height = 56;
 
-    auto hidden = [](ObjectKind kind, const QString &name, const QString &column, const QString &text, int y) {
-        Object o;
-        o.name = name;
-        o.kind = kind;
-        o.band = Band::Detail;
-        o.column = column;
-        o.text = text;
-        o.x = 5;
-        o.y = y;
-        o.width = 400;
-        o.height = 56;
+    auto hidden = [](Object o) {
         o.visible = false;
         return o;
     };
     d.objects = {
         shown,
-        hidden(ObjectKind::Text, QStringLiteral("yh_id_t"), QString(), QStringLiteral("Yh Id:"), 4),
-        hidden(ObjectKind::Column, QStringLiteral("yh_id"), QStringLiteral("yh_id"), QString(), 4),
-        hidden(ObjectKind::Text, QStringLiteral("yh_mc_t"), QString(), QStringLiteral("Yh Mc:"), 4),
-        hidden(ObjectKind::Column, QStringLiteral("yh_mc"), QStringLiteral("yh_mc"), QString(), 4),
+        hidden(textObject(QStringLiteral("yh_id_t"), QStringLiteral("Yh Id:"), Band::Detail, 5, 4, 400, 56)),
+        hidden(columnObject(QStringLiteral("yh_id"), Band::Detail, 5, 4, 400, 56)),
+        hidden(textObject(QStringLiteral("yh_mc_t"), QStringLiteral("Yh Mc:"), Band::Detail, 5, 4, 400, 56)),
+        hidden(columnObject(QStringLiteral("yh_mc"), Band::Detail, 5, 4, 400, 56)),
     };
     return d;
 }

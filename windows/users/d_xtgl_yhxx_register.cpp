@@ -8,15 +8,7 @@ namespace {
 
 Object label(const QString &name, const QString &text, int y)
 {
-    Object o;
-    o.name = name;
-    o.kind = ObjectKind::Text;
-    o.band = Band::Detail;
-    o.x = 233;
-    o.y = y;
-    o.width = 795;
-    o.height = 56;
-    o.text = text;
+    Object o = textObject(name, text, Band::Detail, 233, y, 795, 56);
     o.alignment = 1;
     o.fontPoints = 10;
     return o;
@@ -24,15 +16,7 @@ Object label(const QString &name, const QString &text, int y)
 
 Object input(const QString &column, int y, int tab, EditStyle edit)
 {
-    Object o;
-    o.name = column;
-    o.kind = ObjectKind::Column;
-    o.band = Band::Detail;
-    o.column = column;
-    o.x = 1111;
-    o.y = y;
-    o.width = 1600;
-    o.height = 56;
+    Object o = columnObject(column, Band::Detail, 1111, y, 1600, 56);
     o.border = border::Lowered;
     o.background = Qt::white;
     o.tabOrder = tab;

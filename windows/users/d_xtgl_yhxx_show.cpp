@@ -1,5 +1,6 @@
 #include "windows/users/d_xtgl_yhxx_show.h"
 
+#include "windows/kit/listobjects.h"
 #include "windows/users/d_xtgl_yhxx_columns.h"
 
 using namespace rt::dw;
@@ -8,36 +9,9 @@ namespace {
 
 Object header(const QString &name, const QString &text, int x, int width, bool visible = true)
 {
-    Object o;
-    o.name = name;
-    o.kind = ObjectKind::Text;
-    o.band = Band::Header;
-    o.x = x;
-    o.y = 8;
-    o.width = width;
-    o.height = 56;
-    o.text = text;
-    o.border = border::Raised;
-    o.alignment = 2;
-    o.visible = visible;
+    Object o = kit::listHeader(name, text, x, width, visible);
     // The longest header, "是否用回车键代替Tab键", fits its column only a point smaller than the rows.
     o.fontPoints = 8;
-    return o;
-}
-
-Object field(const QString &column, int x, int width, bool visible = true)
-{
-    Object o;
-    o.name = column;
-    o.kind = ObjectKind::Column;
-    o.band = Band::Detail;
-    o.column = column;
-    o.x = x;
-    o.y = 8;
-    o.width = width;
-    o.height = 56;
-    o.visible = visible;
-    o.tabOrder = 0; // the list is read-only
     return o;
 }
 
@@ -56,18 +30,6 @@ Definition d_xtgl_yhxx_show()
     d.headerHeight = 72;
     d.detailHeight = 72;
 
-    Object serial;
-    serial.name = QStringLiteral("compute_serial");
-    serial.kind = ObjectKind::Compute;
-    serial.band = Band::Detail;
-    serial.expression = QStringLiteral("getrow()");
-    serial.format = QStringLiteral("[GENERAL]");
-    serial.x = 9;
-    serial.y = 8;
-    serial.width = 174;
-    serial.height = 56;
-    serial.alignment = 2;
-
     d.objects = {
         header(QStringLiteral("t_serial"), QStringLiteral("序号"), 9, 174),
         header(QStringLiteral("yh_id_t"), QStringLiteral("用户ＩＤ"), 192, 370),
@@ -77,15 +39,15 @@ Definition d_xtgl_yhxx_show()
         header(QStringLiteral("fpsyzs_t"), QStringLiteral("发票剩余张数提示（张）"), 1842, 635),
         header(QStringLiteral("bssyts_t"), QStringLiteral("报税剩余天数提示（天）"), 2487, 640),
         header(QStringLiteral("yh_kl_t"), QStringLiteral("用户口令"), 3136, 343, false),
-        serial,
-        field(QStringLiteral("yh_id"), 192, 370),
-        field(QStringLiteral("yh_mc"), 571, 393),
-        field(QStringLiteral("yh_lx"), 974, 274),
-        field(QStringLiteral("isenter"), 1257, 576),
-        field(QStringLiteral("fpsyzs"), 1842, 635),
-        field(QStringLiteral("bssyts"), 2487, 640),
+        kit::listSerial(9, 174),
+        kit::listField(QStringLiteral("yh_id"), 192, 370),
+        kit::listField(QStringLiteral("yh_mc"), 571, 393),
+        kit::listField(QStringLiteral("yh_lx"), 974, 274),
+        kit::listField(QStringLiteral("isenter"), 1257, 576),
+        kit::listField(QStringLiteral("fpsyzs"), 1842, 635),
+        kit::listField(QStringLiteral("bssyts"), 2487, 640),
         // Retrieved for the save's key and the form, never shown.
-        field(QStringLiteral("yh_kl"), 3136, 343, false),
+        kit::listField(QStringLiteral("yh_kl"), 3136, 343, false),
     };
     d.objects[d.objectIndex(QStringLiteral("fpsyzs"))].alignment = 1;
     d.objects[d.objectIndex(QStringLiteral("bssyts"))].alignment = 1;

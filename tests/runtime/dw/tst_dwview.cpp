@@ -268,6 +268,32 @@ private Q_SLOTS:
         }
     }
 
+    // A list's field lower than its face's line is drawn as if it grew about its middle: the tails of "g",
+    // "y" and "p" show below the field, inside the row.
+    void listFieldsShowDescendersWhole()
+    {
+        Control dw;
+        dw.resize(800, 300);
+        dw.setDefinition(fixtures::users());
+        dw.setItem(dw.insertRow(0), "yh_id", "gyp");
+        dw.setItem(dw.insertRow(0), "yh_id", "");
+        dw.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dw));
+        const QRect field = dw.objectRect("yh_id", 1);
+        const QRect next = dw.objectRect("yh_id", 2);
+        const QImage shot = dw.viewport()->grab().toImage();
+        auto inkBetween = [&](int top, int bottom) {
+            for (int y = top; y <= bottom; ++y)
+                for (int x = field.left(); x <= field.right(); ++x)
+                    if (qGray(shot.pixel(x, y)) < 128)
+                        return true;
+            return false;
+        };
+        QVERIFY(inkBetween(field.top(), field.bottom()));
+        QVERIFY(inkBetween(field.bottom() + 1, next.top() - 1));
+        QVERIFY(!inkBetween(next.top(), next.bottom()));
+    }
+
     // Outside editing a password shows nine asterisks whatever its length; editing shows it masked; what is
     // stored is the typed text.
     void passwordShowsItsFormatOutsideEditing_data()
@@ -461,6 +487,56 @@ private Q_SLOTS:
         typing::press(Qt::Key_A);
         QCOMPARE(keys, (QList<int>{Qt::Key_Down, Qt::Key_A}));
         QCOMPARE(dw.getText(), QStringLiteral("a"));
+    }
+
+    void eachKeyReachesTheHookOnce_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<bool>("editable");
+        QTest::addColumn<int>("key");
+        const struct
+        {
+            const char *name, *column;
+            bool editable;
+        } fields[] = {{"edit", "yh_mc", false}, {"drop-down list", "yh_lx", false}, {"typed drop-down", "yh_lx", true}};
+        // A key the field takes, one the hook handles, and keys the field lets go on to the data window.
+        const struct
+        {
+            const char *name;
+            int key;
+        } keys[] = {{"A", Qt::Key_A}, {"Down", Qt::Key_Down}, {"F5", Qt::Key_F5}, {"Escape", Qt::Key_Escape},
+                    {"Return", Qt::Key_Return}};
+        for (const auto &f : fields)
+            for (const auto &k : keys)
+                QTest::addRow("%s, %s", f.name, k.name) << f.column << f.editable << k.key;
+    }
+
+    void eachKeyReachesTheHookOnce()
+    {
+        QFETCH(QString, column);
+        QFETCH(bool, editable);
+        QFETCH(int, key);
+        Definition d = form();
+        d.objects[7].edit.allowEdit = editable;
+        Control dw;
+        dw.resize(800, 400);
+        dw.setDefinition(d);
+        dw.insertRow(0);
+        dw.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dw));
+        QList<int> keys;
+        dw.onKey = [&](QKeyEvent *e) {
+            keys << e->key();
+            return e->key() == Qt::Key_Down;
+        };
+        dw.setColumn(column);
+        dw.setFocus();
+        QVERIFY(dw.isAncestorOf(QApplication::focusWidget()));
+        typing::press(Qt::Key(key));
+        QCOMPARE(keys, QList<int>{key});
+        // The next key, most likely built where the last one was, is offered too.
+        typing::press(Qt::Key(key));
+        QCOMPARE(keys, (QList<int>{key, key}));
     }
 
     void statusLayoutWithoutDataSource()

@@ -4,6 +4,7 @@
 #include "runtime/ui/window.h"
 #include "support/typing.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFontDatabase>
@@ -46,6 +47,8 @@ private Q_SLOTS:
     void colours();
     void placeFromItsRow();
     void fontOfTheRow();
+    void checkTextsShowWhole_data();
+    void checkTextsShowWhole();
     void tabOrderByNumbers();
     void tabNumberZeroIsNoStop();
     void radioButtonsGroupedByBox();
@@ -156,6 +159,45 @@ void tst_controls::fontOfTheRow()
     auto *t = make<StaticText>(m_form, row);
     QCOMPARE(t->font().pointSize(), 14);
     QVERIFY(t->font().bold());
+}
+
+void tst_controls::checkTextsShowWhole_data()
+{
+    QTest::addColumn<bool>("radio");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("grows");
+    QTest::newRow("check box, cut") << false << QStringLiteral("可以移动") << 150 << true;
+    QTest::newRow("radio button, cut") << true << QStringLiteral("放到左边") << 150 << true;
+    QTest::newRow("check box, fits") << false << QStringLiteral("可") << 900 << false;
+    QTest::newRow("radio button, fits") << true << QStringLiteral("浮  动") << 900 << false;
+    QTest::newRow("no text") << false << QString() << 120 << false;
+}
+
+// A box too narrow for its text grows to the right, its place kept; one that holds it keeps the designed width,
+// also after a larger font came and went.
+void tst_controls::checkTextsShowWhole()
+{
+    QFETCH(bool, radio);
+    QFETCH(QString, text);
+    QFETCH(int, width);
+    QFETCH(bool, grows);
+    const ControlDef row{"cbx_1", text, "", 100, 200, width, 56};
+    QAbstractButton *b = radio ? static_cast<QAbstractButton *>(make<RadioButton>(m_form, row))
+                               : static_cast<QAbstractButton *>(make<CheckBox>(m_form, row));
+    const QRect designed = units::toPixels(100, 200, width, 56);
+    QCOMPARE(b->pos(), designed.topLeft());
+    QCOMPARE(b->height(), designed.height());
+    QCOMPARE(b->width() > designed.width(), grows);
+    QVERIFY(b->width() >= b->sizeHint().width());
+
+    const QFont before = b->font();
+    b->setFont(font(QStringLiteral("宋体"), 20));
+    QVERIFY(b->width() >= b->sizeHint().width());
+    QCOMPARE(b->pos(), designed.topLeft());
+    b->setFont(before);
+    QCOMPARE(b->width() > designed.width(), grows);
+    QVERIFY(b->width() >= b->sizeHint().width());
 }
 
 void tst_controls::tabOrderByNumbers()

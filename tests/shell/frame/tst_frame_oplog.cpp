@@ -1,29 +1,22 @@
-#include "outside/registry.h"
+#include "framesteps.h"
+
 #include "outside/w_qorvi_cyxxgl.h"
 #include "runtime/dw/control.h"
 #include "runtime/text/gbk.h"
 #include "runtime/ui/application.h"
 #include "runtime/ui/controls.h"
-#include "runtime/ui/menu.h"
 #include "runtime/ui/messagebox.h"
-#include "shell/app/qorvi.h"
 #include "shell/globals/globals.h"
-#include "shell/windows/registry.h"
 #include "shell/windows/w_qorvi_main.h"
-#include "shell/windows/w_qorvi_welcome.h"
 #include "support/screenshot.h"
 #include "support/testinstall.h"
-#include "support/typing.h"
 #include "windows/oplog/w_xtgl_rzgl.h"
-#include "windows/registry.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 // From the sign-in window through 常用信息管理 to 日志管理: a query, a deletion saved, a back-up and its restore,
 // with clicks as an administrator makes them. With QORVI_SCREENSHOT_DIR set, pictures of the listed log and of the
@@ -37,7 +30,6 @@ private Q_SLOTS:
     void queryDeleteBackUpAndRestore();
 
 private:
-    w_qorvi_main *signIn(const QString &id, const QString &password);
     qint64 stored(const QString &condition = QStringLiteral("1 = 1"));
     std::unique_ptr<testinstall::TestInstall> m_install;
     QString m_shots;
@@ -46,12 +38,8 @@ private:
 void tst_frame_oplog::initTestCase()
 {
     m_shots = screenshot::folder();
-    veldapages::registerClasses();
-    outside::registerClasses();
-    qorvi_shell::registerClasses();
-    m_install = std::make_unique<testinstall::TestInstall>();
-    TESTINSTALL_VERIFY(*m_install);
-    QCOMPARE(m_install->activate(), 0);
+    m_install = framesteps::startInstallation();
+    QVERIFY(m_install);
     QVERIFY(m_install->addUser("admin", QStringLiteral("管理员"), "secret1", "1", "1", 10, 5));
     QVERIFY(m_install->addUser("kpy01", QStringLiteral("李开票"), "k01", "2", "0", 20, 7));
     // Earlier work of today: the administrator's and a clerk's.
@@ -73,8 +61,6 @@ void tst_frame_oplog::initTestCase()
                  0);
         ++counter;
     }
-    qorvi::wf_setup_pagename();
-    gs_xhdw_mc = QStringLiteral("甲乙汽车销售有限公司");
 }
 
 qint64 tst_frame_oplog::stored(const QString &condition)
@@ -84,37 +70,16 @@ qint64 tst_frame_oplog::stored(const QString &condition)
     return n;
 }
 
-w_qorvi_main *tst_frame_oplog::signIn(const QString &id, const QString &password)
-{
-    bool typed = false;
-    QTimer::singleShot(0, this, [&] {
-        auto *welcome = qobject_cast<w_qorvi_welcome *>(rt::openWindows("w_qorvi_welcome").value(0));
-        QVERIFY(welcome);
-        QApplication::setActiveWindow(welcome);
-        QVERIFY(QTest::qWaitForWindowActive(welcome));
-        welcome->sle_userid->setFocus();
-        typing::type(welcome->sle_userid, id);
-        welcome->sle_password->setFocus();
-        typing::type(welcome->sle_password, password);
-        typed = true;
-        QTest::mouseClick(welcome->cb_ok, Qt::LeftButton);
-    });
-    rt::open("w_qorvi_welcome");
-    return typed ? w_qorvi_main::instance() : nullptr;
-}
-
 void tst_frame_oplog::queryDeleteBackUpAndRestore()
 {
     rt::ScriptedPrompter prompter;
     QTemporaryDir folder;
-    w_qorvi_main *frame = signIn(QStringLiteral("admin"), QStringLiteral("secret1"));
+    w_qorvi_main *frame = framesteps::signIn(QStringLiteral("admin"), QStringLiteral("secret1"));
     QVERIFY(frame);
     QCOMPARE(prompter.shown(), QStringList());
 
-    rt::menuOf(frame)->findChild<rt::MenuItem *>("m_常用信息管理")->menuAction()->trigger();
-    auto *cyxxgl = qobject_cast<w_qorvi_cyxxgl *>(rt::openWindows("w_qorvi_cyxxgl").value(0));
+    w_qorvi_cyxxgl *cyxxgl = framesteps::openCommonInformation(frame);
     QVERIFY(cyxxgl);
-    QVERIFY(QTest::qWaitForWindowExposed(cyxxgl));
     QTest::mouseClick(cyxxgl->cb_rzgl, Qt::LeftButton);
     auto *log = qobject_cast<w_xtgl_rzgl *>(rt::openWindows("w_xtgl_rzgl").value(0));
     QVERIFY(log);

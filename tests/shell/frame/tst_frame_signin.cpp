@@ -1,24 +1,20 @@
-#include "outside/registry.h"
+#include "framesteps.h"
+
 #include "outside/w_qorvi_cyxxgl.h"
 #include "runtime/dw/control.h"
 #include "runtime/ui/application.h"
 #include "runtime/ui/controls.h"
-#include "runtime/ui/menu.h"
 #include "runtime/ui/messagebox.h"
 #include "runtime/ui/toolbar.h"
 #include "runtime/ui/tooltip.h"
-#include "shell/app/qorvi.h"
 #include "shell/globals/globals.h"
-#include "shell/windows/registry.h"
 #include "shell/windows/w_qorvi_back.h"
 #include "shell/windows/w_qorvi_main.h"
 #include "shell/windows/w_qorvi_welcome.h"
 #include "support/screenshot.h"
 #include "support/testinstall.h"
 #include "support/typing.h"
-#include "windows/registry.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QMenuBar>
@@ -46,15 +42,9 @@ private:
 void tst_frame_signin::initTestCase()
 {
     m_shots = screenshot::folder();
-    veldapages::registerClasses();
-    outside::registerClasses();
-    qorvi_shell::registerClasses();
-    m_install = std::make_unique<testinstall::TestInstall>();
-    TESTINSTALL_VERIFY(*m_install);
-    QCOMPARE(m_install->activate(), 0);
+    m_install = framesteps::startInstallation();
+    QVERIFY(m_install);
     QVERIFY(m_install->addUser("admin", QStringLiteral("管理员"), "secret1", "1"));
-    qorvi::wf_setup_pagename();
-    gs_xhdw_mc = QStringLiteral("甲乙汽车销售有限公司");
 }
 
 void tst_frame_signin::signInToTheFrame()
@@ -100,9 +90,7 @@ void tst_frame_signin::signInToTheFrame()
     QCOMPARE(rt::toolbarOf(frame, 1)->actions().size(), 16);
     QCOMPARE(gs_yh_mc, QStringLiteral("管理员"));
 
-    w_qorvi_back *back = nullptr;
-    for (rt::Window *w : frame->sheets())
-        back = back ? back : qobject_cast<w_qorvi_back *>(w);
+    w_qorvi_back *back = framesteps::backOf(frame);
     QVERIFY(back);
     rt::dw::Control *bar = back->dw_status_bar;
     QCOMPARE(bar->getItemString(1, "user"), QStringLiteral("    操作员：管理员"));
@@ -116,11 +104,9 @@ void tst_frame_signin::signInToTheFrame()
                               QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size()).adjusted(0, -6, 0, 0)));
 
     // The common-information window, as an administrator sees it.
-    rt::menuOf(frame)->findChild<rt::MenuItem *>("m_常用信息管理")->menuAction()->trigger();
-    auto *cyxxgl = qobject_cast<w_qorvi_cyxxgl *>(rt::openWindows("w_qorvi_cyxxgl").value(0));
+    w_qorvi_cyxxgl *cyxxgl = framesteps::openCommonInformation(frame);
     QVERIFY(cyxxgl);
     QVERIFY(cyxxgl->cb_yhgl->isEnabled() && cyxxgl->cb_rzgl->isEnabled());
-    QVERIFY(QTest::qWaitForWindowExposed(cyxxgl));
     QVERIFY(screenshot::shoot(cyxxgl, m_shots, "cyxxgl.png"));
 
     rt::endApplication();

@@ -1,4 +1,5 @@
-#include "outside/registry.h"
+#include "framesteps.h"
+
 #include "outside/w_qorvi_cyxxgl.h"
 #include "runtime/dw/control.h"
 #include "runtime/ui/application.h"
@@ -6,16 +7,12 @@
 #include "runtime/ui/menu.h"
 #include "runtime/ui/messagebox.h"
 #include "shared/functions/f_cipher_des.h"
-#include "shell/app/qorvi.h"
 #include "shell/globals/globals.h"
-#include "shell/windows/registry.h"
 #include "shell/windows/w_qorvi_back.h"
 #include "shell/windows/w_qorvi_main.h"
-#include "shell/windows/w_qorvi_welcome.h"
 #include "support/screenshot.h"
 #include "support/testinstall.h"
 #include "support/typing.h"
-#include "windows/registry.h"
 #include "windows/users/w_xtgl_yhxx.h"
 
 #include <QAbstractItemView>
@@ -27,7 +24,6 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
-#include <QTimer>
 
 // From the sign-in window through 常用信息管理 to 用户管理, a user added there with keys and clicks, and then
 // that user signing in. With QORVI_SCREENSHOT_DIR set, pictures of the user list and of the filled entry form
@@ -43,7 +39,6 @@ private Q_SLOTS:
     void exitEndsTheApplication();
 
 private:
-    w_qorvi_main *signIn(const QString &id, const QString &password);
     QWidget *editorOf(w_xtgl_yhxx *w, const char *column);
     void key(Qt::Key k);
     std::unique_ptr<testinstall::TestInstall> m_install;
@@ -53,16 +48,10 @@ private:
 void tst_frame_users::initTestCase()
 {
     m_shots = screenshot::folder();
-    veldapages::registerClasses();
-    outside::registerClasses();
-    qorvi_shell::registerClasses();
-    m_install = std::make_unique<testinstall::TestInstall>();
-    TESTINSTALL_VERIFY(*m_install);
-    QCOMPARE(m_install->activate(), 0);
+    m_install = framesteps::startInstallation();
+    QVERIFY(m_install);
     QVERIFY(m_install->addUser("admin", QStringLiteral("管理员"), "secret1", "1", "1", 10, 5));
     QVERIFY(m_install->addUser("kpy01", QStringLiteral("李开票"), "k01", "2", "0", 20, 7));
-    qorvi::wf_setup_pagename();
-    gs_xhdw_mc = QStringLiteral("甲乙汽车销售有限公司");
 }
 
 QWidget *tst_frame_users::editorOf(w_xtgl_yhxx *w, const char *column)
@@ -77,40 +66,16 @@ void tst_frame_users::key(Qt::Key k)
     QCoreApplication::processEvents(); // synthesised keystrokes arrive after the handler
 }
 
-// Types the id and password into the real sign-in window and presses 确定; returns the frame it opens.
-w_qorvi_main *tst_frame_users::signIn(const QString &id, const QString &password)
-{
-    bool typed = false;
-    QTimer::singleShot(0, this, [&] {
-        auto *welcome = qobject_cast<w_qorvi_welcome *>(rt::openWindows("w_qorvi_welcome").value(0));
-        QVERIFY(welcome);
-        QApplication::setActiveWindow(welcome);
-        QVERIFY(QTest::qWaitForWindowActive(welcome));
-        welcome->sle_userid->setFocus();
-        typing::type(welcome->sle_userid, id);
-        welcome->sle_password->setFocus();
-        typing::type(welcome->sle_password, password);
-        typed = true;
-        QTest::mouseClick(welcome->cb_ok, Qt::LeftButton);
-    });
-    rt::open("w_qorvi_welcome");
-    if (!typed)
-        return nullptr;
-    return w_qorvi_main::instance();
-}
-
 void tst_frame_users::addAUserAndSignInWithIt()
 {
     rt::ScriptedPrompter prompter;
-    w_qorvi_main *frame = signIn(QStringLiteral("admin"), QStringLiteral("secret1"));
+    w_qorvi_main *frame = framesteps::signIn(QStringLiteral("admin"), QStringLiteral("secret1"));
     QVERIFY(frame);
     QCOMPARE(prompter.shown(), QStringList());
     QCOMPARE(gs_yh_id, QStringLiteral("admin"));
 
-    rt::menuOf(frame)->findChild<rt::MenuItem *>("m_常用信息管理")->menuAction()->trigger();
-    auto *cyxxgl = qobject_cast<w_qorvi_cyxxgl *>(rt::openWindows("w_qorvi_cyxxgl").value(0));
+    w_qorvi_cyxxgl *cyxxgl = framesteps::openCommonInformation(frame);
     QVERIFY(cyxxgl);
-    QVERIFY(QTest::qWaitForWindowExposed(cyxxgl));
     QTest::mouseClick(cyxxgl->cb_yhgl, Qt::LeftButton);
     auto *users = qobject_cast<w_xtgl_yhxx *>(rt::openWindows("w_xtgl_yhxx").value(0));
     QVERIFY(users);
@@ -189,22 +154,19 @@ void tst_frame_users::addAUserAndSignInWithIt()
     QTRY_VERIFY(rt::openWindows("w_qorvi_main").isEmpty());
     rt::resetApplication();
     prompter.clear();
-    frame = signIn(QStringLiteral("zhang3"), QStringLiteral("pw88"));
+    frame = framesteps::signIn(QStringLiteral("zhang3"), QStringLiteral("pw88"));
     QVERIFY(frame);
     QCOMPARE(prompter.shown(), QStringList());
     QCOMPARE(gs_yh_id, QStringLiteral("zhang3"));
     QCOMPARE(gs_yh_mc, QStringLiteral("张三"));
     QCOMPARE(gs_yh_lx, QStringLiteral("2"));
     QCOMPARE(gl_fpsyzs, 15L);
-    w_qorvi_back *back = nullptr;
-    for (rt::Window *w : frame->sheets())
-        back = back ? back : qobject_cast<w_qorvi_back *>(w);
+    w_qorvi_back *back = framesteps::backOf(frame);
     QVERIFY(back);
     QTRY_COMPARE(back->dw_status_bar->getItemString(1, "user"), QStringLiteral("    操作员：张三"));
 
     // An invoice clerk finds 用户管理 closed to him.
-    rt::menuOf(frame)->findChild<rt::MenuItem *>("m_常用信息管理")->menuAction()->trigger();
-    cyxxgl = qobject_cast<w_qorvi_cyxxgl *>(rt::openWindows("w_qorvi_cyxxgl").value(0));
+    cyxxgl = framesteps::openCommonInformation(frame);
     QVERIFY(cyxxgl);
     QVERIFY(!cyxxgl->cb_yhgl->isEnabled());
     // Nor does the button open it if it was left enabled, as for a user whose type changed after it opened.
@@ -229,11 +191,10 @@ void tst_frame_users::exitEndsTheApplication()
     QFETCH(bool, closeBox);
     rt::resetApplication();
     rt::ScriptedPrompter prompter;
-    w_qorvi_main *frame = signIn(QStringLiteral("admin"), QStringLiteral("secret1"));
+    w_qorvi_main *frame = framesteps::signIn(QStringLiteral("admin"), QStringLiteral("secret1"));
     QVERIFY(frame);
     rt::Menu *menu = rt::menuOf(frame);
-    menu->findChild<rt::MenuItem *>("m_常用信息管理")->menuAction()->trigger();
-    auto *cyxxgl = qobject_cast<w_qorvi_cyxxgl *>(rt::openWindows("w_qorvi_cyxxgl").value(0));
+    w_qorvi_cyxxgl *cyxxgl = framesteps::openCommonInformation(frame);
     QVERIFY(cyxxgl);
     QTest::mouseClick(cyxxgl->cb_yhgl, Qt::LeftButton);
     QPointer<w_xtgl_yhxx> users = qobject_cast<w_xtgl_yhxx *>(rt::openWindows("w_xtgl_yhxx").value(0));

@@ -304,7 +304,7 @@ void TestDwKeys::enterGoesToTheWindowsHandler()
     settle();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(calls, 1);
-    QCOMPARE(reached > 0, !handled);
+    QCOMPARE(reached, handled ? 0 : 1);
     QVERIFY(m_calls.isEmpty());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     QCOMPARE(m_calls, tabSequence);
