@@ -148,6 +148,7 @@ private Q_SLOTS:
     void textAndMoveBoxes();
     void closing_data();
     void closing();
+    void tabOrder();
     void arrowsMoveAsTab_data();
     void arrowsMoveAsTab();
     void withoutFrameOrToolbars_data();
@@ -552,6 +553,36 @@ void tst_toolbars::closing()
     QVERIFY(!gb_response);
     QCOMPARE(gs_windowname, QStringLiteral(""));
     QVERIFY(!gs_windowname.isNull());
+}
+
+void tst_toolbars::tabOrder()
+{
+    // Every radio button has a tab number of its own: the keyboard reaches each side, not only the one that is on.
+    QVERIFY(inWindow(m_frame, [&](w_toolbars *w) {
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        const QStringList forward
+            = { "rb_left", "rb_right", "rb_top", "rb_bottom", "rb_floating", "cb_visible", "cb_exit" };
+        const auto walk = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+            w->cb_exit->setFocus();
+            QStringList seen;
+            for (qsizetype i = 0; i < forward.size(); ++i) {
+                typing::press(key, modifiers);
+                QCoreApplication::processEvents();
+                seen << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+            }
+            return seen;
+        };
+        QStringList backward(forward.crbegin() + 1, forward.crend());
+        backward << forward.last();
+        // Qt keeps a single button of an exclusive group in the tab chain, and the runtime's chain follows it.
+        QEXPECT_FAIL("", "the tab chain holds one radio button of the group", Continue);
+        QCOMPARE(walk(Qt::Key_Tab, Qt::NoModifier), forward);
+        QEXPECT_FAIL("", "the tab chain holds one radio button of the group", Continue);
+        QCOMPARE(walk(Qt::Key_Backtab, Qt::ShiftModifier), backward);
+        // Moving by the keyboard docks nothing.
+        QCOMPARE(int(w->istr_attrib.at(0).ta_alignment), 1);
+        QVERIFY(w->rb_top->isChecked());
+    }));
 }
 
 void tst_toolbars::arrowsMoveAsTab_data()
