@@ -307,7 +307,13 @@ namespace {
 
 bool takesTab(const QWidget *w, const QWidget *window)
 {
-    return w->isVisibleTo(window) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus);
+    if (!w->isVisibleTo(window) || !w->isEnabled())
+        return false;
+    // Qt takes Tab focus from every radio button of an exclusive group but the one last focused; here each
+    // numbered radio button is a stop of its own.
+    if (qobject_cast<const QRadioButton *>(w))
+        return w->focusPolicy() != Qt::NoFocus;
+    return w->focusPolicy() & Qt::TabFocus;
 }
 
 } // namespace

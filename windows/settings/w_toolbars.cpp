@@ -35,8 +35,7 @@ w_toolbars::w_toolbars(QWidget *parent)
     setResizable(false);
     setCentered(true);
     setBackgroundColor(rt::buttonFaceColour());
-    const QIcon form = rt::stockIcon(QStringLiteral("Form!"));
-    setWindowIcon(form.isNull() ? QApplication::windowIcon() : form);
+    setWindowIcon(rt::stockIcon(QStringLiteral("Form!")));
 }
 
 void w_toolbars::create()

@@ -574,10 +574,7 @@ void tst_toolbars::tabOrder()
         };
         QStringList backward(forward.crbegin() + 1, forward.crend());
         backward << forward.last();
-        // Qt keeps a single button of an exclusive group in the tab chain, and the runtime's chain follows it.
-        QEXPECT_FAIL("", "the tab chain holds one radio button of the group", Continue);
         QCOMPARE(walk(Qt::Key_Tab, Qt::NoModifier), forward);
-        QEXPECT_FAIL("", "the tab chain holds one radio button of the group", Continue);
         QCOMPARE(walk(Qt::Key_Backtab, Qt::ShiftModifier), backward);
         // Moving by the keyboard docks nothing.
         QCOMPARE(int(w->istr_attrib.at(0).ta_alignment), 1);
