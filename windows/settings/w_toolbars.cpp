@@ -10,7 +10,6 @@
 #include "windows/kit/keynavigation.h"
 #include "windows/kit/tooltiprelay.h"
 
-#include <QApplication>
 
 namespace {
 
