@@ -274,6 +274,17 @@ private Q_SLOTS:
         QCOMPARE(w->ii_sorttype, qint16(1));
         QCOMPARE(w->iuo_tooltip->hwndtt()->toolCount(), 10);
         QCOMPARE(w->ii_id_query, 1);
+        // Each control's tag is its tip, registered in this order.
+        const QList<std::pair<const char *, QString>> tips = {
+            {"dw_query", "请输入查询条件！"},     {"dw_show", "查询结果（双击删除当前记录）！"},
+            {"st_result", "查询操作日志结果条数！"}, {"cb_query", "查询操作日志！"},
+            {"cb_select", "选择日志记录！"},      {"cb_del", "删除日志记录！"},
+            {"cb_save", "保存日志！"},            {"cb_backup", "备份日志！"},
+            {"cb_restore", "恢复日志！"},         {"cb_exit", "退出日志管理！"},
+        };
+        for (int id = 1; id <= int(tips.size()); ++id)
+            QCOMPARE(w->iuo_tooltip->hwndtt()->toolText(rt::control(w, QLatin1String(tips[id - 1].first)), id),
+                     tips[id - 1].second);
         QCOMPARE(prompter->boxes.size(), 0);
         // The tab sequence: the list is reached by the mouse only.
         QList<QWidget *> chain;
@@ -770,6 +781,54 @@ private Q_SLOTS:
             QCOMPARE(w->st_result->text(), QStringLiteral("5"));
             QVERIFY(w->cb_backup->isEnabled());
         }
+    }
+
+    // Every question of the window: the notice icon, Yes and No with No the default, and No abandons it.
+    void questionsDefaultToNo_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("query") << "query" << "是否查询？";
+        QTest::newRow("delete the current row") << "delete" << "是否删除当前记录？";
+        QTest::newRow("delete the selected rows") << "delete all" << "是否删除所选记录？";
+        QTest::newRow("save") << "save" << "是否保存？";
+        QTest::newRow("back-up") << "backup" << "是否备份？";
+        QTest::newRow("restore") << "restore" << "是否恢复？";
+    }
+    void questionsDefaultToNo()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, question);
+        addFixture();
+        openWindow();
+        queryAll();
+        w->dw_show->setRow(2);
+        if (action == QLatin1String("delete all"))
+            w->cb_select_clicked();
+        const QByteArray before = fixtureTable();
+        prompter->clear();
+        prompter->answer(2);
+        if (action == QLatin1String("query"))
+            w->cb_query_clicked();
+        else if (action.startsWith(QLatin1String("delete")))
+            w->cb_del_clicked();
+        else if (action == QLatin1String("save"))
+            w->cb_save_clicked();
+        else if (action == QLatin1String("backup"))
+            w->cb_backup_clicked();
+        else
+            w->cb_restore_clicked();
+        QCOMPARE(prompter->shown(), QStringList{QStringLiteral("提示信息 / ") + question});
+        const rt::BoxRequest &box = prompter->boxes.first();
+        QCOMPARE(box.icon, rt::Icon::Information);
+        QCOMPARE(box.buttons, rt::Buttons::YesNo);
+        QCOMPARE(box.defaultButton, 2);
+        QVERIFY(prompter->folderTitles.isEmpty());
+        QCOMPARE(w->dw_show->rowCount(), 5L);
+        QCOMPARE(w->dw_show->deletedCount(), 0L);
+        QCOMPARE(fixtureTable(), before);
+        QVERIFY(!QFile::exists(backupPath()));
+        QVERIFY(!w_public_show::shown());
     }
 
     void roundTripOfManyEntries()
