@@ -195,6 +195,16 @@ private:
             e = e->parentWidget();
         return e;
     }
+    // The pointer onto the middle of an object of the query form, into its editor where it has one.
+    void moveOverQuery(const QString &object)
+    {
+        const QRect r = w->dw_query->objectRect(object, 1);
+        QWidget *target = w->dw_query->viewport();
+        const QPoint p = r.center();
+        QWidget *child = target->childAt(p);
+        QTest::mouseMove(child ? child : target, child ? child->mapFrom(target, p) : p);
+        QCoreApplication::processEvents();
+    }
     QWidget *focus() const { return QApplication::focusWidget(); }
     bool focusInQuery() const { return focus() && (focus() == w->dw_query || w->dw_query->isAncestorOf(focus())); }
     void verifyRestoredEmpty()
@@ -906,14 +916,7 @@ private Q_SLOTS:
     {
         openWindow();
         rt::Tooltip *tip = w->iuo_tooltip->hwndtt();
-        auto move = [&](const QString &object, QPoint offset = {}) {
-            const QRect r = w->dw_query->objectRect(object, 1);
-            QWidget *target = w->dw_query->viewport();
-            const QPoint p = r.center() + offset;
-            QWidget *child = target->childAt(p);
-            QTest::mouseMove(child ? child : target, child ? child->mapFrom(target, p) : p);
-            QCoreApplication::processEvents();
-        };
+        auto move = [&](const QString &object) { moveOverQuery(object); };
         QCOMPARE(tip->toolText(w->dw_query, w->ii_id_query), QStringLiteral("请输入查询条件！"));
         move(QStringLiteral("qtxtrzgl_rz_sj"));
         QCOMPARE(w->is_colname, QStringLiteral("qtxtrzgl_rz_sj"));
@@ -935,6 +938,31 @@ private Q_SLOTS:
         move(QStringLiteral("qtxtrzgl_cz_lx_t"));
         move(QStringLiteral("qtxtrzgl_cz_lx"));
         QCOMPARE(tip->toolText(w->dw_query, w->ii_id_query), QStringLiteral("请选择操作类型！"));
+    }
+
+    // A tag of 6 bytes or less names the column but moves no tip; the length counts bytes, not characters.
+    void shortColumnTags_data()
+    {
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("three Chinese characters, 6 bytes") << "三个字" << false;
+        QTest::newRow("four Chinese characters, 8 bytes") << "四个字符" << true;
+        QTest::newRow("6 letters") << "abcdef" << false;
+        QTest::newRow("7 letters") << "abcdefg" << true;
+    }
+    void shortColumnTags()
+    {
+        QFETCH(QString, tag);
+        QFETCH(bool, shown);
+        openWindow();
+        QCOMPARE(w->dw_query->modify(QStringLiteral("qtxtrzgl_yh_id.Tag='%1'").arg(tag)), QString());
+        rt::Tooltip *tip = w->iuo_tooltip->hwndtt();
+        moveOverQuery(QStringLiteral("qtxtrzgl_rz_sj"));
+        const QRect startRect = tip->toolRect(w->dw_query, w->ii_id_query);
+        moveOverQuery(QStringLiteral("qtxtrzgl_yh_id"));
+        QCOMPARE(w->is_colname, QStringLiteral("qtxtrzgl_yh_id"));
+        QCOMPARE(tip->toolText(w->dw_query, w->ii_id_query), shown ? tag : QStringLiteral("请输入操作的起始日期！"));
+        QCOMPARE(tip->toolRect(w->dw_query, w->ii_id_query) == startRect, !shown);
     }
 
     void placement_data()
