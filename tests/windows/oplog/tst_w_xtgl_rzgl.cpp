@@ -905,6 +905,13 @@ private Q_SLOTS:
             QVERIFY2(focus() == expected || (expected && expected->isAncestorOf(focus())), qPrintable(QString::number(i)));
         }
         QCOMPARE(prompter->boxes.size(), 0); // Enter on the last field only moves to the button
+        if (moves) {
+            // The next Enter presses the focused button.
+            prompter->answer(2);
+            typing::press(Qt::Key_Return);
+            QCoreApplication::processEvents();
+            QCOMPARE(prompter->shown(), QStringList{QStringLiteral("提示信息 / 是否查询？")});
+        }
         // The arrow keys move between the fields whatever the Enter setting.
         fields[1]->setFocus();
         typing::press(Qt::Key_Down);
