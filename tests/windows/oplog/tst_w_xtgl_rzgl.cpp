@@ -195,6 +195,16 @@ private:
             e = e->parentWidget();
         return e;
     }
+    // The pointer onto the middle of an object of the query form, into its editor where it has one.
+    void moveOverQuery(const QString &object)
+    {
+        const QRect r = w->dw_query->objectRect(object, 1);
+        QWidget *target = w->dw_query->viewport();
+        const QPoint p = r.center();
+        QWidget *child = target->childAt(p);
+        QTest::mouseMove(child ? child : target, child ? child->mapFrom(target, p) : p);
+        QCoreApplication::processEvents();
+    }
     QWidget *focus() const { return QApplication::focusWidget(); }
     bool focusInQuery() const { return focus() && (focus() == w->dw_query || w->dw_query->isAncestorOf(focus())); }
     void verifyRestoredEmpty()
@@ -274,6 +284,17 @@ private Q_SLOTS:
         QCOMPARE(w->ii_sorttype, qint16(1));
         QCOMPARE(w->iuo_tooltip->hwndtt()->toolCount(), 10);
         QCOMPARE(w->ii_id_query, 1);
+        // Each control's tag is its tip, registered in this order.
+        const QList<std::pair<const char *, QString>> tips = {
+            {"dw_query", "请输入查询条件！"},     {"dw_show", "查询结果（双击删除当前记录）！"},
+            {"st_result", "查询操作日志结果条数！"}, {"cb_query", "查询操作日志！"},
+            {"cb_select", "选择日志记录！"},      {"cb_del", "删除日志记录！"},
+            {"cb_save", "保存日志！"},            {"cb_backup", "备份日志！"},
+            {"cb_restore", "恢复日志！"},         {"cb_exit", "退出日志管理！"},
+        };
+        for (int id = 1; id <= int(tips.size()); ++id)
+            QCOMPARE(w->iuo_tooltip->hwndtt()->toolText(rt::control(w, QLatin1String(tips[id - 1].first)), id),
+                     tips[id - 1].second);
         QCOMPARE(prompter->boxes.size(), 0);
         // The tab sequence: the list is reached by the mouse only.
         QList<QWidget *> chain;
@@ -660,9 +681,9 @@ private Q_SLOTS:
         writeBackup("2020-05-01 10:00:00\t7\tadmin\t1\t01\ta\tb\tc\n\\N\t8\tadmin\t1\t01\ta\tb\tc\n");
         const QByteArray before = fixtureTable();
         restoreFromFolder();
-        QCOMPARE(prompter->shown().size(), 2);
-        QVERIFY(prompter->shown().last().startsWith(QStringLiteral("出错信息 / 数据恢复失败！\n")));
-        QVERIFY(prompter->shown().last().size() > QStringLiteral("出错信息 / 数据恢复失败！\n").size());
+        // The fixed sentence alone: no database text, and no second box of the list's own.
+        QCOMPARE(prompter->shown(), (QStringList{QStringLiteral("提示信息 / 是否恢复？"),
+                                                 QStringLiteral("出错信息 / 数据恢复失败！")}));
         QCOMPARE(prompter->boxes.last().icon, rt::Icon::StopSign);
         QCOMPARE(logCodes(), QStringList{QStringLiteral("09 日志记录恢复失败！")});
         QCOMPARE(fixtureTable(), before);
@@ -772,6 +793,54 @@ private Q_SLOTS:
         }
     }
 
+    // Every question of the window: the notice icon, Yes and No with No the default, and No abandons it.
+    void questionsDefaultToNo_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("query") << "query" << "是否查询？";
+        QTest::newRow("delete the current row") << "delete" << "是否删除当前记录？";
+        QTest::newRow("delete the selected rows") << "delete all" << "是否删除所选记录？";
+        QTest::newRow("save") << "save" << "是否保存？";
+        QTest::newRow("back-up") << "backup" << "是否备份？";
+        QTest::newRow("restore") << "restore" << "是否恢复？";
+    }
+    void questionsDefaultToNo()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, question);
+        addFixture();
+        openWindow();
+        queryAll();
+        w->dw_show->setRow(2);
+        if (action == QLatin1String("delete all"))
+            w->cb_select_clicked();
+        const QByteArray before = fixtureTable();
+        prompter->clear();
+        prompter->answer(2);
+        if (action == QLatin1String("query"))
+            w->cb_query_clicked();
+        else if (action.startsWith(QLatin1String("delete")))
+            w->cb_del_clicked();
+        else if (action == QLatin1String("save"))
+            w->cb_save_clicked();
+        else if (action == QLatin1String("backup"))
+            w->cb_backup_clicked();
+        else
+            w->cb_restore_clicked();
+        QCOMPARE(prompter->shown(), QStringList{QStringLiteral("提示信息 / ") + question});
+        const rt::BoxRequest &box = prompter->boxes.first();
+        QCOMPARE(box.icon, rt::Icon::Information);
+        QCOMPARE(box.buttons, rt::Buttons::YesNo);
+        QCOMPARE(box.defaultButton, 2);
+        QVERIFY(prompter->folderTitles.isEmpty());
+        QCOMPARE(w->dw_show->rowCount(), 5L);
+        QCOMPARE(w->dw_show->deletedCount(), 0L);
+        QCOMPARE(fixtureTable(), before);
+        QVERIFY(!QFile::exists(backupPath()));
+        QVERIFY(!w_public_show::shown());
+    }
+
     void roundTripOfManyEntries()
     {
         // Texts the file form must carry: tabs, line breaks, backslashes, "\N" as text, Chinese; milliseconds.
@@ -836,6 +905,13 @@ private Q_SLOTS:
             QVERIFY2(focus() == expected || (expected && expected->isAncestorOf(focus())), qPrintable(QString::number(i)));
         }
         QCOMPARE(prompter->boxes.size(), 0); // Enter on the last field only moves to the button
+        if (moves) {
+            // The next Enter presses the focused button.
+            prompter->answer(2);
+            typing::press(Qt::Key_Return);
+            QCoreApplication::processEvents();
+            QCOMPARE(prompter->shown(), QStringList{QStringLiteral("提示信息 / 是否查询？")});
+        }
         // The arrow keys move between the fields whatever the Enter setting.
         fields[1]->setFocus();
         typing::press(Qt::Key_Down);
@@ -847,14 +923,7 @@ private Q_SLOTS:
     {
         openWindow();
         rt::Tooltip *tip = w->iuo_tooltip->hwndtt();
-        auto move = [&](const QString &object, QPoint offset = {}) {
-            const QRect r = w->dw_query->objectRect(object, 1);
-            QWidget *target = w->dw_query->viewport();
-            const QPoint p = r.center() + offset;
-            QWidget *child = target->childAt(p);
-            QTest::mouseMove(child ? child : target, child ? child->mapFrom(target, p) : p);
-            QCoreApplication::processEvents();
-        };
+        auto move = [&](const QString &object) { moveOverQuery(object); };
         QCOMPARE(tip->toolText(w->dw_query, w->ii_id_query), QStringLiteral("请输入查询条件！"));
         move(QStringLiteral("qtxtrzgl_rz_sj"));
         QCOMPARE(w->is_colname, QStringLiteral("qtxtrzgl_rz_sj"));
@@ -876,6 +945,31 @@ private Q_SLOTS:
         move(QStringLiteral("qtxtrzgl_cz_lx_t"));
         move(QStringLiteral("qtxtrzgl_cz_lx"));
         QCOMPARE(tip->toolText(w->dw_query, w->ii_id_query), QStringLiteral("请选择操作类型！"));
+    }
+
+    // A tag of 6 bytes or less names the column but moves no tip; the length counts bytes, not characters.
+    void shortColumnTags_data()
+    {
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("three Chinese characters, 6 bytes") << "三个字" << false;
+        QTest::newRow("four Chinese characters, 8 bytes") << "四个字符" << true;
+        QTest::newRow("6 letters") << "abcdef" << false;
+        QTest::newRow("7 letters") << "abcdefg" << true;
+    }
+    void shortColumnTags()
+    {
+        QFETCH(QString, tag);
+        QFETCH(bool, shown);
+        openWindow();
+        QCOMPARE(w->dw_query->modify(QStringLiteral("qtxtrzgl_yh_id.Tag='%1'").arg(tag)), QString());
+        rt::Tooltip *tip = w->iuo_tooltip->hwndtt();
+        moveOverQuery(QStringLiteral("qtxtrzgl_rz_sj"));
+        const QRect startRect = tip->toolRect(w->dw_query, w->ii_id_query);
+        moveOverQuery(QStringLiteral("qtxtrzgl_yh_id"));
+        QCOMPARE(w->is_colname, QStringLiteral("qtxtrzgl_yh_id"));
+        QCOMPARE(tip->toolText(w->dw_query, w->ii_id_query), shown ? tag : QStringLiteral("请输入操作的起始日期！"));
+        QCOMPARE(tip->toolRect(w->dw_query, w->ii_id_query) == startRect, !shown);
     }
 
     void placement_data()
