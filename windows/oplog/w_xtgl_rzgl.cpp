@@ -340,12 +340,13 @@ long w_xtgl_rzgl::cb_restore_clicked()
     const int stored = dw_show->update(true, true);
     dw_show->setSkipExistingKeys(false);
     if (stored != 1) {
+        const QString reason = sqlca.SQLErrText;
         sqlca.rollback();
         dw_show->reset();
         w_public_show::hidePopup();
         f_write_log(gs_yh_id, gs_yh_lx, QStringLiteral("09"), kPage, kTable, QStringLiteral("日志记录恢复失败！"));
-        // A fixed sentence without the database's text, as every failed write of a list shows.
-        rt::messageBox(QStringLiteral("出错信息"), QStringLiteral("数据恢复失败！"), rt::Icon::StopSign);
+        rt::messageBox(QStringLiteral("出错信息"), QStringLiteral("数据恢复失败！") + QLatin1Char('\n') + reason,
+                       rt::Icon::StopSign);
         il_currow = 0;
         ib_clicked = false;
         return 0;
