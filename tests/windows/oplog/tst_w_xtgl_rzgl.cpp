@@ -681,7 +681,9 @@ private Q_SLOTS:
         writeBackup("2020-05-01 10:00:00\t7\tadmin\t1\t01\ta\tb\tc\n\\N\t8\tadmin\t1\t01\ta\tb\tc\n");
         const QByteArray before = fixtureTable();
         restoreFromFolder();
+        // The question, then the failure with the database's text: no second box of the list's own.
         QCOMPARE(prompter->shown().size(), 2);
+        QCOMPARE(prompter->shown().first(), QStringLiteral("提示信息 / 是否恢复？"));
         QVERIFY(prompter->shown().last().startsWith(QStringLiteral("出错信息 / 数据恢复失败！\n")));
         QVERIFY(prompter->shown().last().size() > QStringLiteral("出错信息 / 数据恢复失败！\n").size());
         QCOMPARE(prompter->boxes.last().icon, rt::Icon::StopSign);
