@@ -18,6 +18,7 @@
 #include "windows/kit/headersort.h"
 #include "windows/kit/keynavigation.h"
 #include "windows/kit/listselection.h"
+#include "windows/kit/placement.h"
 #include "windows/kit/tooltiprelay.h"
 #include "windows/users/w_public_show.h"
 
@@ -144,16 +145,10 @@ void w_xtgl_rzgl::create()
 long w_xtgl_rzgl::open()
 {
     setUpdatesEnabled(false);
-    int width = 0, height = 0;
-    if (!rt::readDisplayEnvironment(&width, &height)) {
-        rt::messageBox(QStringLiteral("出错信息"), QStringLiteral("不能得到环境参数！"), rt::Icon::StopSign);
+    if (!kit::placeOnScreen(this)) {
         setUpdatesEnabled(true);
         return 0;
     }
-    const int w = rt::units::toUnitsX(width);
-    const int h = rt::units::toUnitsY(height);
-    // Truncated toward zero, as a negative free width gives it.
-    move(int((w - 20 - widthUnits()) * 0.5), int((h - 300 - heightUnits()) / 10.0));
     dw_query->setTransObject(&sqlca);
     dw_show->setTransObject(&sqlca);
     ii_id_query = iuo_tooltip->of_addtool(dw_query, rt::tagOf(dw_query), 0);

@@ -6,7 +6,6 @@
 #include "runtime/ui/controls.h"
 #include "runtime/ui/keyboard.h"
 #include "runtime/ui/messagebox.h"
-#include "runtime/ui/units.h"
 #include "shared/functions/f_cipher_des.h"
 #include "shared/functions/f_cipher_enc.h"
 #include "shared/functions/f_write_log.h"
@@ -19,6 +18,7 @@
 #include "windows/kit/headersort.h"
 #include "windows/kit/keynavigation.h"
 #include "windows/kit/listselection.h"
+#include "windows/kit/placement.h"
 #include "windows/kit/tooltiprelay.h"
 #include "windows/users/w_public_show.h"
 
@@ -159,15 +159,10 @@ void w_xtgl_yhxx::create()
 long w_xtgl_yhxx::open()
 {
     setUpdatesEnabled(false);
-    int width = 0, height = 0;
-    if (!rt::readDisplayEnvironment(&width, &height)) {
-        rt::messageBox(QStringLiteral("出错信息"), QStringLiteral("不能得到环境参数！"), rt::Icon::StopSign);
+    if (!kit::placeOnScreen(this)) {
         setUpdatesEnabled(true);
         return 0;
     }
-    const int w = rt::units::toUnitsX(width);
-    const int h = rt::units::toUnitsY(height);
-    move((w - 20 - widthUnits()) / 2, (h - 300 - heightUnits()) / 10);
     dw_show->setTransObject(&sqlca);
     for (QWidget *c : std::initializer_list<QWidget *>{dw_show, rb_admin, rb_normal, rb_all, cb_select, cb_add, cb_del,
                                                         cb_modify, cb_save, cb_back, cb_exit})
