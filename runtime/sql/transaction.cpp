@@ -36,8 +36,7 @@ long nativeCode(const QSqlError &e)
     return ok ? code : -1;
 }
 
-template<class T>
-bool convertInteger(const QVariant &value, QVariant *out)
+template<class T> bool convertInteger(const QVariant &value, QVariant *out)
 {
     bool ok = false;
     qint64 v = 0;
@@ -112,8 +111,8 @@ bool Out::convert(const QVariant &value, QVariant *converted) const
             return true;
         }
         bool ok = false;
-        const double v = value.typeId() == QMetaType::QString ? value.toString().trimmed().toDouble(&ok)
-                                                               : value.toDouble(&ok);
+        const double v
+            = value.typeId() == QMetaType::QString ? value.toString().trimmed().toDouble(&ok) : value.toDouble(&ok);
         if (!ok)
             return false;
         *converted = v;
@@ -144,13 +143,27 @@ bool Out::convert(const QVariant &value, QVariant *converted) const
 void Out::store(const QVariant &converted) const
 {
     switch (m_kind) {
-    case Kind::Text: *static_cast<QString *>(m_ptr) = converted.toString(); break;
-    case Kind::Int16: *static_cast<qint16 *>(m_ptr) = converted.value<qint16>(); break;
-    case Kind::Int32: *static_cast<qint32 *>(m_ptr) = converted.value<qint32>(); break;
-    case Kind::Int64: *static_cast<qint64 *>(m_ptr) = converted.value<qint64>(); break;
-    case Kind::Double: *static_cast<double *>(m_ptr) = converted.toDouble(); break;
-    case Kind::DateTime: *static_cast<QDateTime *>(m_ptr) = converted.toDateTime(); break;
-    case Kind::Variant: *static_cast<QVariant *>(m_ptr) = converted; break;
+    case Kind::Text:
+        *static_cast<QString *>(m_ptr) = converted.toString();
+        break;
+    case Kind::Int16:
+        *static_cast<qint16 *>(m_ptr) = converted.value<qint16>();
+        break;
+    case Kind::Int32:
+        *static_cast<qint32 *>(m_ptr) = converted.value<qint32>();
+        break;
+    case Kind::Int64:
+        *static_cast<qint64 *>(m_ptr) = converted.value<qint64>();
+        break;
+    case Kind::Double:
+        *static_cast<double *>(m_ptr) = converted.toDouble();
+        break;
+    case Kind::DateTime:
+        *static_cast<QDateTime *>(m_ptr) = converted.toDateTime();
+        break;
+    case Kind::Variant:
+        *static_cast<QVariant *>(m_ptr) = converted;
+        break;
     }
 }
 
@@ -162,10 +175,13 @@ struct Transaction::Private
     std::unique_ptr<Dialect> dialect;
     bool connected = false;
     bool inTransaction = false;
-    bool lost = false;   // the server hung up: the next statement outside a transaction connects again
+    bool lost = false; // the server hung up: the next statement outside a transaction connects again
+    bool unreachable = false; // the last attempt to connect again failed
+    long attempts = 0;
 };
 
-Transaction::Transaction() : d(std::make_unique<Private>())
+Transaction::Transaction()
+    : d(std::make_unique<Private>())
 {
     d->name = QStringLiteral("qorvi-transaction-%1").arg(connectionCounter.fetchAndAddRelaxed(1) + 1);
 }
@@ -216,10 +232,13 @@ int Transaction::open()
     d->db->close();
     d->inTransaction = false;
     d->lost = false;
+    d->unreachable = false;
+    ++d->attempts;
     if (!d->db->open()) {
         const QSqlError e = d->db->lastError();
         d->db->close();
         d->lost = true;
+        d->unreachable = true;
         setError(databaseText(e), nativeCode(e));
         return -1;
     }
@@ -277,6 +296,7 @@ int Transaction::disconnect()
     d->connected = false;
     d->inTransaction = false;
     d->lost = false;
+    d->unreachable = false;
     d->dialect.reset();
     setOk();
     return 0;
@@ -285,6 +305,16 @@ int Transaction::disconnect()
 bool Transaction::isConnected() const
 {
     return d->connected;
+}
+
+bool Transaction::isServerUnreachable() const
+{
+    return d->connected && d->unreachable;
+}
+
+long Transaction::connectAttempts() const
+{
+    return d->attempts;
 }
 
 namespace {
@@ -336,7 +366,8 @@ int Transaction::selectInto(const QString &sql, const QVariantList &in, std::ini
     int column = 0;
     for (const Out &o : out) {
         if (!o.convert(d->dialect->fromDb(q.value(column)), &converted[column])) {
-            setError(QStringLiteral("第%1列的值不能转换为接收变量的类型：").arg(column + 1) + q.value(column).toString());
+            setError(
+                QStringLiteral("第%1列的值不能转换为接收变量的类型：").arg(column + 1) + q.value(column).toString());
             return -1;
         }
         ++column;

@@ -18,13 +18,41 @@ class Dialect;
 class Out
 {
 public:
-    Out(QString *s) : m_kind(Kind::Text), m_ptr(s) { }
-    Out(qint16 *i) : m_kind(Kind::Int16), m_ptr(i) { }
-    Out(qint32 *l) : m_kind(Kind::Int32), m_ptr(l) { }
-    Out(qint64 *l) : m_kind(Kind::Int64), m_ptr(l) { }
-    Out(double *d) : m_kind(Kind::Double), m_ptr(d) { }
-    Out(QDateTime *t) : m_kind(Kind::DateTime), m_ptr(t) { }
-    Out(QVariant *v) : m_kind(Kind::Variant), m_ptr(v) { }
+    Out(QString *s)
+        : m_kind(Kind::Text)
+        , m_ptr(s)
+    {
+    }
+    Out(qint16 *i)
+        : m_kind(Kind::Int16)
+        , m_ptr(i)
+    {
+    }
+    Out(qint32 *l)
+        : m_kind(Kind::Int32)
+        , m_ptr(l)
+    {
+    }
+    Out(qint64 *l)
+        : m_kind(Kind::Int64)
+        , m_ptr(l)
+    {
+    }
+    Out(double *d)
+        : m_kind(Kind::Double)
+        , m_ptr(d)
+    {
+    }
+    Out(QDateTime *t)
+        : m_kind(Kind::DateTime)
+        , m_ptr(t)
+    {
+    }
+    Out(QVariant *v)
+        : m_kind(Kind::Variant)
+        , m_ptr(v)
+    {
+    }
     // Assigns a value read from the database; false when it does not convert, and then nothing is assigned.
     bool assign(const QVariant &value) const;
     // The same in two steps, so that a row is assigned only once every column of it converts.
@@ -32,7 +60,16 @@ public:
     void store(const QVariant &converted) const;
 
 private:
-    enum class Kind { Text, Int16, Int32, Int64, Double, DateTime, Variant };
+    enum class Kind
+    {
+        Text,
+        Int16,
+        Int32,
+        Int64,
+        Double,
+        DateTime,
+        Variant
+    };
     Kind m_kind;
     void *m_ptr;
 };
@@ -48,15 +85,15 @@ public:
     Transaction &operator=(const Transaction &) = delete;
 
     // Connection fields, as the profile's kvt_conf keys name them.
-    QString DBMS;             // "SQLite" or "PostgreSQL" (case-insensitive)
-    QString Database;         // SQLite: the file; PostgreSQL: the database name
+    QString DBMS; // "SQLite" or "PostgreSQL" (case-insensitive)
+    QString Database; // SQLite: the file; PostgreSQL: the database name
     QString LogID;
     QString LogPass;
-    QString ServerName;       // PostgreSQL: host[:port]
+    QString ServerName; // PostgreSQL: host[:port]
     QString UserID;
     QString DBPass;
     QString Lock;
-    QString DBParm;           // driver options, passed to the Qt driver as its connect options
+    QString DBParm; // driver options, passed to the Qt driver as its connect options
     bool AutoCommit = false;
 
     // Status of the last statement: 0 success, 100 no row found, -1 failure.
@@ -65,9 +102,14 @@ public:
     QString SQLErrText;
     long SQLNRows = 0;
 
-    int connect();            // 0 on success, else -1 with SQLErrText
+    int connect(); // 0 on success, else -1 with SQLErrText
     int disconnect();
     bool isConnected() const;
+    // True when the last attempt to reach the server again failed and nothing has reached it since. The next
+    // statement tries again; one that can do without the server need not make the user wait a second time.
+    bool isServerUnreachable() const;
+    // How often this transaction has opened its connection or tried to, the first connect included.
+    long connectAttempts() const;
 
     // SELECT ... INTO: the first row goes to the outputs; 100 when there is no row.
     int selectInto(const QString &sql, const QVariantList &in, std::initializer_list<Out> out);
@@ -86,7 +128,7 @@ public:
     void setError(const QSqlError &error);
 
     QSqlDatabase database() const;
-    const Dialect &dialect() const;   // valid once connected
+    const Dialect &dialect() const; // valid once connected
     QString connectionName() const;
 
 private:

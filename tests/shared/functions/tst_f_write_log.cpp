@@ -3,6 +3,8 @@
 #include "shared/functions/f_write_log.h"
 #include "shell/globals/globals.h"
 #include "support/testdb.h"
+#include "support/testenv.h"
+#include "support/testpgserver.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -170,6 +172,63 @@ private slots:
         sqlca.disconnect();
         f_write_log(u"u1"_qs, u"1"_qs, u"09"_qs, u"用户管理"_qs, u"QTYHXX"_qs, u"用户信息更改失败！"_qs);
         QCOMPARE(m_db->connect(sqlca), 0);
+        QCOMPARE(count(), qint64(1));
+    }
+
+    // The server stops: the caller's statement waits for one connect attempt and fails, and its failure entry
+    // makes no second attempt. Once the server is back, the next statement connects again and entries land.
+    void serverAwayCostsOneConnectAttempt()
+    {
+        if (testenv::backend() != QLatin1String("pg"))
+            QSKIP("a database file is never away");
+        sqlca.disconnect();
+        m_db.reset();
+        testpgserver::OwnServer server;
+        OWNSERVER_REQUIRE(server);
+        m_db = std::make_unique<testdb::TestDb>();
+        TESTDB_VERIFY(*m_db);
+        QCOMPARE(m_db->connect(sqlca), 0);
+        f_write_log(u"u1"_qs, u"1"_qs, u"01"_qs, u"登陆"_qs, u"QTYHXX"_qs, u"成功"_qs);
+
+        QVERIFY2(server.pause(), qPrintable(server.errorText()));
+        const long before = sqlca.connectAttempts();
+        QCOMPARE(sqlca.exec(QStringLiteral("DELETE FROM QTYHXX")), -1);
+        QCOMPARE(sqlca.connectAttempts(), before + 1);
+        sqlca.rollback();
+        f_write_log(u"u1"_qs, u"1"_qs, u"09"_qs, u"用户管理"_qs, u"QTYHXX"_qs, u"用户信息更改失败！"_qs);
+        QCOMPARE(sqlca.connectAttempts(), before + 1);
+
+        QVERIFY2(server.resume(), qPrintable(server.errorText()));
+        QCOMPARE(sqlca.exec(QStringLiteral("DELETE FROM QTYHXX")), 0);
+        f_write_log(u"u1"_qs, u"1"_qs, u"05"_qs, u"用户管理"_qs, u"QTYHXX"_qs, u"用户信息更改成功！"_qs);
+        QCOMPARE(sqlca.connectAttempts(), before + 2);
+        QStringList codes;
+        for (const LogRow &row : rows())
+            codes << row.cz_lx.toString();
+        QCOMPARE(codes, (QStringList { u"01"_qs, u"05"_qs }));
+
+        // Everything on the server goes before the server does.
+        sqlca.disconnect();
+        m_db.reset();
+    }
+
+    // A session the server ends under the caller's work: the server is there, so the failure entry connects
+    // again and lands.
+    void endedSessionEntryConnectsAgain()
+    {
+        if (testenv::backend() != QLatin1String("pg"))
+            QSKIP("only a server ends a session");
+        rt::Transaction other;
+        QCOMPARE(m_db->connect(other), 0);
+        QCOMPARE(sqlca.begin(), 0);
+        qint64 pid = 0;
+        QCOMPARE(sqlca.selectInto(QStringLiteral("SELECT pg_backend_pid()"), {}, { &pid }), 0);
+        QVariant ended;
+        QCOMPARE(other.selectInto(QStringLiteral("SELECT pg_terminate_backend(?, 10000)"), { pid }, { &ended }), 0);
+        QVERIFY(ended.toBool());
+        QCOMPARE(sqlca.exec(QStringLiteral("DELETE FROM QTYHXX")), -1);
+        sqlca.rollback();
+        f_write_log(u"u1"_qs, u"1"_qs, u"09"_qs, u"用户管理"_qs, u"QTYHXX"_qs, u"用户信息更改失败！"_qs);
         QCOMPARE(count(), qint64(1));
     }
 

@@ -684,7 +684,8 @@ private Q_SLOTS:
     }
 
     // The server stops and starts again between two saves: the second save connects again and lands. While it
-    // is down a save fails with its message and keeps the change, and the same save lands once it is back.
+    // is down a save fails with its message after one attempt to reach it, and keeps the change; the same save
+    // lands once it is back.
     void saveAcrossALostServer()
     {
         if (!testenv_backend_is_pg())
@@ -719,8 +720,10 @@ private Q_SLOTS:
         QCOMPARE(logEntries().last().cz_lx, QStringLiteral("05"));
 
         QVERIFY2(server.pause(), qPrintable(server.errorText()));
+        const long attempts = sqlca.connectAttempts();
         deleteAndSave(2);
         QCOMPARE(boxTexts().last(), QStringLiteral("提示信息/保存数据失败！"));
+        QCOMPARE(sqlca.connectAttempts(), attempts + 1);
         QCOMPARE(w->dw_show->deletedCount(), 1L);
         QVERIFY2(server.resume(), qPrintable(server.errorText()));
         QCOMPARE(storedIds(), (QStringList{"admin", "boss"}));
