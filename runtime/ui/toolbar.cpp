@@ -97,8 +97,9 @@ void followSheets(Window *frame)
     QObject::connect(area, &QMdiArea::subWindowActivated, frame, [frame] { showSheetBars(frame); });
 }
 
-// Swallows the tooltips of a toolbar while tips are off.
-class TipFilter : public QObject
+// Swallows the tooltips of a toolbar while tips are off; a floating toolbar closed by its close box is
+// hidden as if its owner had been told so, so that the query reports it hidden.
+class BarFilter : public QObject
 {
 public:
     using QObject::QObject;
@@ -106,13 +107,17 @@ public:
     {
         if (event->type() == QEvent::ToolTip && !settings().tips)
             return true;
+        if (event->type() == QEvent::Close) {
+            if (auto *bar = qobject_cast<QToolBar *>(watched); bar && bar->isWindow())
+                bar->setProperty(shownProperty, false);
+        }
         return QObject::eventFilter(watched, event);
     }
 };
 
-TipFilter *tipFilter()
+BarFilter *barFilter()
 {
-    static TipFilter *filter = new TipFilter;
+    static BarFilter *filter = new BarFilter;
     return filter;
 }
 
@@ -253,6 +258,8 @@ void buildToolbars(Window *window, Menu *menu)
     }
     if (!menu)
         return;
+    // The main window's own right-click menu would hide and show the toolbars behind their owners' backs.
+    host->setContextMenuPolicy(Qt::PreventContextMenu);
     QList<int> indexes;
     collectIndexes(menu, indexes);
     std::sort(indexes.begin(), indexes.end());
@@ -265,7 +272,7 @@ void buildToolbars(Window *window, Menu *menu)
         if (host != window)
             QObject::connect(window, &QObject::destroyed, bar, [bar] { delete bar; });
         bar->setIconSize(QSize(24, 24));
-        bar->installEventFilter(tipFilter());
+        bar->installEventFilter(barFilter());
         for (MenuItem *item : toolbarItems(menu, index)) {
             if (item->toolbaritemspace > 0)
                 bar->addSeparator();
@@ -282,7 +289,7 @@ void buildToolbars(Window *window, Menu *menu)
             QObject::connect(a, &QAction::triggered, item, [item] { item->click(); });
         }
         for (QWidget *button : bar->findChildren<QWidget *>())
-            button->installEventFilter(tipFilter());
+            button->installEventFilter(barFilter());
         apply(bar);
         host->addToolBar(Qt::TopToolBarArea, bar);
         showAsTold(bar); // a toolbar added to a window already shown stays hidden otherwise

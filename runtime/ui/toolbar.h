@@ -44,7 +44,8 @@ enum class ToolbarAlignment
 // A window's toolbars by their number (from 1): query, set, and the place of a floating one in layout
 // units (on the screen). Each returns 1, or -1 when the window has no toolbar of that number. A sheet's
 // toolbars stand in its frame and show while the sheet is the frame's active one; they are still the
-// sheet's, addressed through it, apart from the frame's own of the same number.
+// sheet's, addressed through it, apart from the frame's own of the same number. The query reports a toolbar
+// hidden however it was hidden: by setToolbar or by the close box of a floating one.
 QToolBar *toolbarOf(const Window *window, int index);
 QList<int> toolbarIndexes(const Window *window);
 int getToolbar(const Window *window, int index, bool &visible, ToolbarAlignment &alignment, QString &title);

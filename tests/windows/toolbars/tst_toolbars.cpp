@@ -142,6 +142,7 @@ private Q_SLOTS:
     void docking();
     void hiddenStaysHiddenWhenDocked();
     void floatingAgainResetsThePlace();
+    void closedByItsCloseBox();
     void sheetToolbars();
     void tipsBox();
     void textAndMoveBoxes_data();
@@ -385,6 +386,23 @@ void tst_toolbars::floatingAgainResetsThePlace()
     int x = 0, y = 0, width = 0, height = 0;
     QCOMPARE(rt::getToolbarPos(m_frame, 1, x, y, width, height), 1);
     QCOMPARE(rt::units::toPixels(x, y, width, height), frameBar()->geometry());
+}
+
+void tst_toolbars::closedByItsCloseBox()
+{
+    QVERIFY(inWindow(m_frame, [&](w_toolbars *w) { QTest::mouseClick(w->rb_floating, Qt::LeftButton); }));
+    QVERIFY(frameBar()->isWindow() && frameBar()->isVisible());
+    QVERIFY(frameBar()->close()); // what its close box sends
+    QVERIFY(!frameBar()->isVisible());
+    // The window shows it hidden: the first click shows it again where it floated.
+    QVERIFY(inWindow(m_frame, [&](w_toolbars *w) {
+        QVERIFY(!w->istr_attrib.at(0).b_visible);
+        QCOMPARE(w->cb_visible->text(), QStringLiteral("显示[&S]"));
+        QVERIFY(w->rb_floating->isChecked());
+        QTest::mouseClick(w->cb_visible, Qt::LeftButton);
+        QVERIFY(frameBar()->isWindow() && frameBar()->isVisible());
+        QCOMPARE(w->cb_visible->text(), QStringLiteral("隐藏[&H]"));
+    }));
 }
 
 void tst_toolbars::sheetToolbars()
