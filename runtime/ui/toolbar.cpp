@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
@@ -119,6 +120,23 @@ BarFilter *barFilter()
 {
     static BarFilter *filter = new BarFilter;
     return filter;
+}
+
+// Where the floating positions count from: the top-left of the window's client area, below its menu bar
+// and docked toolbars, laid out as they now stand.
+QPoint floatingOrigin(Window *host)
+{
+    if (host->layout())
+        host->layout()->activate();
+    const QWidget *client = host->centralWidget() ? host->centralWidget() : host;
+    return client->mapToGlobal(QPoint(0, 0));
+}
+
+// A floating toolbar is never smaller than its buttons need, all of them in one line: none hides behind the
+// extension, whatever size it is given.
+void fitFloating(QToolBar *bar, QSize size)
+{
+    bar->resize(size.expandedTo(bar->sizeHint()));
 }
 
 void apply(QToolBar *bar)
@@ -368,7 +386,7 @@ int setToolbar(Window *window, int index, bool visible, ToolbarAlignment alignme
             bar->setParent(nullptr);
             bar->setParent(host, Qt::Tool);
             bar->move(at);
-            bar->adjustSize();
+            fitFloating(bar, QSize());
         }
     } else {
         Qt::ToolBarArea area = Qt::TopToolBarArea;
@@ -399,9 +417,10 @@ int setToolbarPos(Window *window, int index, int x, int y, int width, int height
     QToolBar *bar = toolbarOf(window, index);
     if (!bar || !bar->isWindow())
         return -1;
-    // Never smaller than the toolbar can be drawn: its handle and first button, the rest behind its extension.
     const QRect r = units::toPixels(x, y, width, height);
-    bar->setGeometry(QRect(r.topLeft(), r.size().expandedTo(bar->minimumSizeHint())));
+    // The position is the window's, its title bar included, so that the title bar too stays in the client area.
+    bar->move(floatingOrigin(hostOf(window)) + r.topLeft());
+    fitFloating(bar, r.size());
     return 1;
 }
 
@@ -410,11 +429,11 @@ int getToolbarPos(const Window *window, int index, int &x, int &y, int &width, i
     QToolBar *bar = toolbarOf(window, index);
     if (!bar || !bar->isWindow())
         return -1;
-    const QRect r = bar->geometry();
-    x = units::toUnitsX(r.x());
-    y = units::toUnitsY(r.y());
-    width = units::toUnitsX(r.width());
-    height = units::toUnitsY(r.height());
+    const QPoint at = bar->frameGeometry().topLeft() - floatingOrigin(hostOf(window));
+    x = units::toUnitsX(at.x());
+    y = units::toUnitsY(at.y());
+    width = units::toUnitsX(bar->width());
+    height = units::toUnitsY(bar->height());
     return 1;
 }
 
