@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
@@ -97,8 +98,9 @@ void followSheets(Window *frame)
     QObject::connect(area, &QMdiArea::subWindowActivated, frame, [frame] { showSheetBars(frame); });
 }
 
-// Swallows the tooltips of a toolbar while tips are off.
-class TipFilter : public QObject
+// Swallows the tooltips of a toolbar while tips are off; a floating toolbar closed by its close box is
+// hidden as if its owner had been told so, so that the query reports it hidden.
+class BarFilter : public QObject
 {
 public:
     using QObject::QObject;
@@ -106,14 +108,35 @@ public:
     {
         if (event->type() == QEvent::ToolTip && !settings().tips)
             return true;
+        if (event->type() == QEvent::Close) {
+            if (auto *bar = qobject_cast<QToolBar *>(watched); bar && bar->isWindow())
+                bar->setProperty(shownProperty, false);
+        }
         return QObject::eventFilter(watched, event);
     }
 };
 
-TipFilter *tipFilter()
+BarFilter *barFilter()
 {
-    static TipFilter *filter = new TipFilter;
+    static BarFilter *filter = new BarFilter;
     return filter;
+}
+
+// Where the floating positions count from: the top-left of the window's client area, below its menu bar
+// and docked toolbars, laid out as they now stand.
+QPoint floatingOrigin(Window *host)
+{
+    if (host->layout())
+        host->layout()->activate();
+    const QWidget *client = host->centralWidget() ? host->centralWidget() : host;
+    return client->mapToGlobal(QPoint(0, 0));
+}
+
+// A floating toolbar is never smaller than its buttons need, all of them in one line: none hides behind the
+// extension, whatever size it is given.
+void fitFloating(QToolBar *bar, QSize size)
+{
+    bar->resize(size.expandedTo(bar->sizeHint()));
 }
 
 void apply(QToolBar *bar)
@@ -253,6 +276,8 @@ void buildToolbars(Window *window, Menu *menu)
     }
     if (!menu)
         return;
+    // The main window's own right-click menu would hide and show the toolbars behind their owners' backs.
+    host->setContextMenuPolicy(Qt::PreventContextMenu);
     QList<int> indexes;
     collectIndexes(menu, indexes);
     std::sort(indexes.begin(), indexes.end());
@@ -265,7 +290,7 @@ void buildToolbars(Window *window, Menu *menu)
         if (host != window)
             QObject::connect(window, &QObject::destroyed, bar, [bar] { delete bar; });
         bar->setIconSize(QSize(24, 24));
-        bar->installEventFilter(tipFilter());
+        bar->installEventFilter(barFilter());
         for (MenuItem *item : toolbarItems(menu, index)) {
             if (item->toolbaritemspace > 0)
                 bar->addSeparator();
@@ -282,7 +307,7 @@ void buildToolbars(Window *window, Menu *menu)
             QObject::connect(a, &QAction::triggered, item, [item] { item->click(); });
         }
         for (QWidget *button : bar->findChildren<QWidget *>())
-            button->installEventFilter(tipFilter());
+            button->installEventFilter(barFilter());
         apply(bar);
         host->addToolBar(Qt::TopToolBarArea, bar);
         showAsTold(bar); // a toolbar added to a window already shown stays hidden otherwise
@@ -361,7 +386,7 @@ int setToolbar(Window *window, int index, bool visible, ToolbarAlignment alignme
             bar->setParent(nullptr);
             bar->setParent(host, Qt::Tool);
             bar->move(at);
-            bar->adjustSize();
+            fitFloating(bar, QSize());
         }
     } else {
         Qt::ToolBarArea area = Qt::TopToolBarArea;
@@ -392,9 +417,10 @@ int setToolbarPos(Window *window, int index, int x, int y, int width, int height
     QToolBar *bar = toolbarOf(window, index);
     if (!bar || !bar->isWindow())
         return -1;
-    // Never smaller than the toolbar can be drawn: its handle and first button, the rest behind its extension.
     const QRect r = units::toPixels(x, y, width, height);
-    bar->setGeometry(QRect(r.topLeft(), r.size().expandedTo(bar->minimumSizeHint())));
+    // The position is the window's, its title bar included, so that the title bar too stays in the client area.
+    bar->move(floatingOrigin(hostOf(window)) + r.topLeft());
+    fitFloating(bar, r.size());
     return 1;
 }
 
@@ -403,11 +429,11 @@ int getToolbarPos(const Window *window, int index, int &x, int &y, int &width, i
     QToolBar *bar = toolbarOf(window, index);
     if (!bar || !bar->isWindow())
         return -1;
-    const QRect r = bar->geometry();
-    x = units::toUnitsX(r.x());
-    y = units::toUnitsY(r.y());
-    width = units::toUnitsX(r.width());
-    height = units::toUnitsY(r.height());
+    const QPoint at = bar->frameGeometry().topLeft() - floatingOrigin(hostOf(window));
+    x = units::toUnitsX(at.x());
+    y = units::toUnitsY(at.y());
+    width = units::toUnitsX(bar->width());
+    height = units::toUnitsY(bar->height());
     return 1;
 }
 

@@ -41,10 +41,15 @@ enum class ToolbarAlignment
     Floating = 4
 };
 
-// A window's toolbars by their number (from 1): query, set, and the place of a floating one in layout
-// units (on the screen). Each returns 1, or -1 when the window has no toolbar of that number. A sheet's
-// toolbars stand in its frame and show while the sheet is the frame's active one; they are still the
-// sheet's, addressed through it, apart from the frame's own of the same number.
+// A window's toolbars by their number (from 1): query, set, and the place of a floating one. Each returns
+// 1, or -1 when the window has no toolbar of that number. A sheet's toolbars stand in its frame and show
+// while the sheet is the frame's active one; they are still the sheet's, addressed through it, apart from
+// the frame's own of the same number. The query reports a toolbar hidden however it was hidden: by
+// setToolbar or by the close box of a floating one.
+// A floating toolbar's place is in layout units: x and y from the top-left of the client area of the
+// window it stands in (a sheet's: its frame's), below the menu bar and the docked toolbars, to the
+// top-left of the toolbar's own window, title bar included; width and height at least what shows every
+// button in one line, so that a small size gives the smallest toolbar that still shows them all.
 QToolBar *toolbarOf(const Window *window, int index);
 QList<int> toolbarIndexes(const Window *window);
 int getToolbar(const Window *window, int index, bool &visible, ToolbarAlignment &alignment, QString &title);

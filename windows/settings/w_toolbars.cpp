@@ -10,14 +10,14 @@
 #include "windows/kit/keynavigation.h"
 #include "windows/kit/tooltiprelay.h"
 
-
 namespace {
 
 const QString kHide = QStringLiteral("隐藏[&H]");
 const QString kShow = QStringLiteral("显示[&S]");
 
-// Where a floated toolbar stands and how large it is, in the toolbar layer's unit: layout units, as every
-// position of the system (rt::setToolbarPos).
+// Where a floated toolbar stands and how large it is, in the toolbar layer's unit (rt::setToolbarPos): layout
+// units from the top-left of the frame's client area, so that it stands clear of the menu bar, and never
+// smaller than all its buttons need.
 constexpr int kFloatX = 100, kFloatY = 100, kFloatWidth = 100, kFloatHeight = 100;
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "runtime/ui/window.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -115,6 +117,8 @@ private Q_SLOTS:
     void windowList();
     void toolbarQueries();
     void sheetToolbarsFollowTheActiveSheet();
+    void noRightClickMenu_data();
+    void noRightClickMenu();
     void stockIcons_data();
     void stockIcons();
     void handles();
@@ -136,7 +140,7 @@ void tst_menu::cleanup()
     for (Window *w : openWindows())
         w->closeWindow();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    resetApplication();   // a closed frame ends the run
+    resetApplication(); // a closed frame ends the run
     setToolbarTips(true);
     setToolbarText(false);
     setToolbarUserControl(true);
@@ -420,6 +424,44 @@ void tst_menu::sheetToolbarsFollowTheActiveSheet()
     QVERIFY(!gone);
     QCOMPARE(toolbarIndexes(frame), QList<int>({ 1, 2 }));
     QVERIFY(frame1->isVisible());
+}
+
+void tst_menu::noRightClickMenu_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::newRow("toolbar") << "toolbar";
+    QTest::newRow("toolbar button") << "button";
+    QTest::newRow("menu bar") << "menu bar";
+    QTest::newRow("sheet's toolbar") << "sheet";
+}
+
+// The main window's own menu of toolbars to hide and show is no part of the system: a right click in the
+// toolbar area opens nothing.
+void tst_menu::noRightClickMenu()
+{
+    QFETCH(QString, where);
+    TestMenu *m = nullptr;
+    Window *frame = openFrame(&m);
+    QVERIFY(frame);
+    QVERIFY(QTest::qWaitForWindowExposed(frame));
+    QWidget *target = toolbarOf(frame, 1);
+    if (where == QLatin1String("button"))
+        target = toolbarOf(frame, 1)->widgetForAction(m->a2->toolbarAction());
+    else if (where == QLatin1String("menu bar"))
+        target = frame->menuBar();
+    else if (where == QLatin1String("sheet")) {
+        Window *sheet = nullptr;
+        QCOMPARE(openSheet("w_menusheet", frame, "", 1, Arrangement::Original, &sheet), 1);
+        target = toolbarOf(sheet, 2);
+        QTRY_VERIFY(target->isVisible());
+    }
+    QVERIFY(target);
+    const QPoint at(4, 4);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+    QApplication::sendEvent(target, &click);
+    QCoreApplication::processEvents();
+    QVERIFY(!QApplication::activePopupWidget());
+    QVERIFY(toolbarOf(frame, 1)->isVisible());
 }
 
 void tst_menu::stockIcons_data()

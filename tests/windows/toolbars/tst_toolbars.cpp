@@ -25,6 +25,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
@@ -94,29 +95,38 @@ bool tipShows(uo_tooltip &tooltip, QWidget *control)
     return QTest::qWaitFor([&] { return tip->isTipVisible() && tip->visibleControl() == control; }, 300);
 }
 
-// 100, 100, 100, 100 in layout units; the toolbar keeps at least the size it needs to show a button.
-bool floatsAtItsPlace(QToolBar *bar)
+// 100, 100, 100, 100 in layout units from the top-left of the frame's client area to the toolbar's window;
+// the toolbar keeps at least the size that shows all its buttons.
+bool floatsAtItsPlace(QToolBar *bar, rt::Window *frame)
 {
     const QRect place = rt::units::toPixels(100, 100, 100, 100);
-    const QRect r = bar->geometry();
-    return bar->isWindow() && r.topLeft() == place.topLeft()
-        && r.size() == place.size().expandedTo(bar->minimumSizeHint());
+    const QPoint origin = frame->clientArea()->mapToGlobal(QPoint(0, 0));
+    return bar->isWindow() && bar->frameGeometry().topLeft() == origin + place.topLeft()
+        && bar->size() == place.size().expandedTo(bar->sizeHint());
 }
 
-// Every button of the toolbar shows, or stands in the menu of its extension when the toolbar has no room.
-bool everyButtonReachable(QToolBar *bar)
+// Every button of the toolbar shows whole inside it, with no extension ("»") holding the ones without room.
+bool everyButtonShows(QToolBar *bar)
 {
     auto *extension = bar->findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button"));
-    const QList<QAction *> more
-        = extension && extension->isVisible() && extension->menu() ? extension->menu()->actions() : QList<QAction *>();
+    if (extension && extension->isVisible())
+        return false;
     for (QAction *a : bar->actions()) {
         if (a->isSeparator() || !a->isVisible())
             continue;
         QWidget *button = bar->widgetForAction(a);
-        if (!(button && button->isVisible()) && !more.contains(a))
+        if (!button || !button->isVisible() || !bar->rect().contains(button->geometry()))
             return false;
     }
     return true;
+}
+
+// The toolbar's window, title bar included, stands below the frame's menu bar.
+bool clearOfMenuBar(QToolBar *bar, QMainWindow *frame)
+{
+    const QWidget *menuBar = frame->menuBar();
+    const QRect menu(menuBar->mapToGlobal(QPoint(0, 0)), menuBar->size());
+    return bar->frameGeometry().top() > menu.bottom();
 }
 
 QByteArray readAll(const QString &file)
@@ -142,6 +152,9 @@ private Q_SLOTS:
     void docking();
     void hiddenStaysHiddenWhenDocked();
     void floatingAgainResetsThePlace();
+    void floatingShowsEveryButton_data();
+    void floatingShowsEveryButton();
+    void closedByItsCloseBox();
     void sheetToolbars();
     void tipsBox();
     void textAndMoveBoxes_data();
@@ -324,8 +337,7 @@ void tst_toolbars::docking()
         QVERIFY(frameBar()->isVisible());
         if (area == 0) {
             QVERIFY(frameBar()->isWindow());
-            QVERIFY(floatsAtItsPlace(frameBar()));
-            QVERIFY(everyButtonReachable(frameBar())); // docked, the extension widens the toolbar instead
+            QVERIFY(floatsAtItsPlace(frameBar(), m_frame));
         } else {
             QVERIFY(!frameBar()->isWindow());
             QCOMPARE(int(m_frame->toolBarArea(frameBar())), area);
@@ -353,7 +365,7 @@ void tst_toolbars::hiddenStaysHiddenWhenDocked()
         QVERIFY(frameBar()->isWindow() && !frameBar()->isVisible());
         QTest::mouseClick(w->cb_visible, Qt::LeftButton);
         QVERIFY(frameBar()->isWindow() && frameBar()->isVisible());
-        QVERIFY(floatsAtItsPlace(frameBar()));
+        QVERIFY(floatsAtItsPlace(frameBar(), m_frame));
         QVERIFY(w->rb_floating->isChecked());
     }));
     // The next opening reads it hidden and floating.
@@ -371,7 +383,7 @@ void tst_toolbars::floatingAgainResetsThePlace()
 {
     QVERIFY(inWindow(m_frame, [&](w_toolbars *w) {
         QTest::mouseClick(w->rb_floating, Qt::LeftButton);
-        QVERIFY(floatsAtItsPlace(frameBar()));
+        QVERIFY(floatsAtItsPlace(frameBar(), m_frame));
         const QRect moved(300, 260, 400, 120); // the user moves and widens it
         frameBar()->setGeometry(moved);
         // Hidden and shown again it floats where the user left it: only floating sets the place.
@@ -380,11 +392,73 @@ void tst_toolbars::floatingAgainResetsThePlace()
         QVERIFY(frameBar()->isWindow() && frameBar()->isVisible());
         QCOMPARE(frameBar()->geometry(), moved);
         QTest::mouseClick(w->rb_floating, Qt::LeftButton);
-        QVERIFY(floatsAtItsPlace(frameBar()));
+        QVERIFY(floatsAtItsPlace(frameBar(), m_frame));
     }));
+    // Read back in the unit it was set in.
     int x = 0, y = 0, width = 0, height = 0;
     QCOMPARE(rt::getToolbarPos(m_frame, 1, x, y, width, height), 1);
-    QCOMPARE(rt::units::toPixels(x, y, width, height), frameBar()->geometry());
+    const QPoint at = frameBar()->frameGeometry().topLeft() - m_frame->clientArea()->mapToGlobal(QPoint(0, 0));
+    QCOMPARE(QList<int>({ x, y, width, height }),
+        QList<int>({ rt::units::toUnitsX(at.x()), rt::units::toUnitsY(at.y()), rt::units::toUnitsX(frameBar()->width()),
+            rt::units::toUnitsY(frameBar()->height()) }));
+}
+
+void tst_toolbars::floatingShowsEveryButton_data()
+{
+    QTest::addColumn<QString>("from"); // where it was docked before
+    QTest::addColumn<int>("texts"); // -1: as the frame opened them (on); 0, 1: turned off or on while it floats
+    QTest::addColumn<bool>("frameMoved"); // the frame away from the screen's corner
+    QTest::newRow("from the top") << "rb_top" << -1 << false;
+    QTest::newRow("from the left") << "rb_left" << -1 << false;
+    QTest::newRow("texts turned off") << "rb_top" << 0 << false;
+    QTest::newRow("texts turned on again") << "rb_left" << 1 << false;
+    QTest::newRow("frame moved") << "rb_top" << -1 << true;
+}
+
+void tst_toolbars::floatingShowsEveryButton()
+{
+    QFETCH(QString, from);
+    QFETCH(int, texts);
+    QFETCH(bool, frameMoved);
+    QVERIFY(QTest::qWaitForWindowExposed(m_frame));
+    if (frameMoved) {
+        m_frame->showNormal();
+        m_frame->setGeometry(120, 160, 640, 400);
+        QTRY_COMPARE(m_frame->geometry().topLeft(), QPoint(120, 160));
+    }
+    QCOMPARE(frameBar()->actions().size(), 16);
+    QVERIFY(inWindow(m_frame, [&](w_toolbars *w) {
+        QTest::mouseClick(w->findChild<QRadioButton *>(from), Qt::LeftButton);
+        if (texts == 1)
+            QTest::mouseClick(w->cbx_showtext, Qt::LeftButton);
+        QTest::mouseClick(w->rb_floating, Qt::LeftButton);
+        QVERIFY(frameBar()->isWindow() && frameBar()->isVisible());
+        QVERIFY(everyButtonShows(frameBar()));
+        QVERIFY(clearOfMenuBar(frameBar(), m_frame));
+        QVERIFY(floatsAtItsPlace(frameBar(), m_frame));
+        if (texts >= 0) {
+            QTest::mouseClick(w->cbx_showtext, Qt::LeftButton);
+            QCOMPARE(rt::toolbarText(), bool(texts));
+            QTRY_VERIFY(everyButtonShows(frameBar()));
+        }
+    }));
+}
+
+void tst_toolbars::closedByItsCloseBox()
+{
+    QVERIFY(inWindow(m_frame, [&](w_toolbars *w) { QTest::mouseClick(w->rb_floating, Qt::LeftButton); }));
+    QVERIFY(frameBar()->isWindow() && frameBar()->isVisible());
+    QVERIFY(frameBar()->close()); // what its close box sends
+    QVERIFY(!frameBar()->isVisible());
+    // The window shows it hidden: the first click shows it again where it floated.
+    QVERIFY(inWindow(m_frame, [&](w_toolbars *w) {
+        QVERIFY(!w->istr_attrib.at(0).b_visible);
+        QCOMPARE(w->cb_visible->text(), QStringLiteral("显示[&S]"));
+        QVERIFY(w->rb_floating->isChecked());
+        QTest::mouseClick(w->cb_visible, Qt::LeftButton);
+        QVERIFY(frameBar()->isWindow() && frameBar()->isVisible());
+        QCOMPARE(w->cb_visible->text(), QStringLiteral("隐藏[&H]"));
+    }));
 }
 
 void tst_toolbars::sheetToolbars()
