@@ -8,8 +8,8 @@
 
 namespace {
 
-// The schema files end each statement with a semicolon at the end of a line, a trigger with "END;" on a line
-// of its own (its body holds semicolons); comment lines are dropped.
+// The schema files end each statement with a semicolon at the end of a line, a trigger with "END;" at the end of
+// a line (its body holds semicolons); comment lines are dropped.
 QStringList statementsOf(const QString &script)
 {
     QStringList statements;
@@ -20,7 +20,7 @@ QStringList statementsOf(const QString &script)
             continue;
         current += line + QLatin1Char('\n');
         const bool trigger = current.trimmed().startsWith(QLatin1String("CREATE TRIGGER"), Qt::CaseInsensitive);
-        if (trigger ? trimmed.compare(QLatin1String("END;"), Qt::CaseInsensitive) == 0
+        if (trigger ? trimmed.endsWith(QLatin1String("END;"), Qt::CaseInsensitive)
                     : trimmed.endsWith(QLatin1Char(';'))) {
             current = current.trimmed();
             current.chop(1);
