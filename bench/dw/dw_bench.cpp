@@ -121,11 +121,13 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    // The log: unique times and counters; users, pages, tables and results repeat, as a real log's do.
+    // The log: unique times and counters; users, pages, tables and results repeat, as a real log's do. No time
+    // falls on a whole second: the back-up writes those without milliseconds, which the table takes from no
+    // other tool than the program, and sqlite3's .import below is another tool.
     const QString make = tables + QStringLiteral(
         "BEGIN;\n"
         "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1)\n"
-        "INSERT INTO QTXTRZGL SELECT strftime('%Y-%m-%d %H:%M:%f', 1735689600 + i * 7 + (i % 1000) / 1000.0,"
+        "INSERT INTO QTXTRZGL SELECT strftime('%Y-%m-%d %H:%M:%f', 1735689600 + i * 7 + (1 + i % 999) / 1000.0,"
         " 'unixepoch'), i + 1, 'user' || (i % 50), CASE WHEN i % 5 = 0 THEN '1' ELSE '2' END,"
         " '0' || (1 + i % 9), CASE i % 4 WHEN 0 THEN '用户管理' WHEN 1 THEN '日志管理' WHEN 2 THEN '发票开具'"
         " ELSE '发票作废' END, CASE i % 3 WHEN 0 THEN 'QTYHXX' WHEN 1 THEN 'QTXTRZGL' ELSE 'QTFPMX' END,"
