@@ -3,6 +3,7 @@
 #include "runtime/print/fixedprinterprovider.h"
 #include "runtime/print/pagemapper.h"
 #include "runtime/print/printengine.h"
+#include "runtime/ui/controls.h"
 
 #include <QFile>
 #include <QImage>
@@ -14,11 +15,10 @@ using namespace rt::print;
 
 namespace {
 
+// The layouts' 宋体, as the runtime draws it.
 QFont serif(int points, bool bold = false)
 {
-    QFont font(QStringLiteral("Noto Serif CJK SC"), points);
-    font.setBold(bold);
-    return font;
+    return rt::font(QStringLiteral("宋体"), points, bold);
 }
 
 struct FixtureText
