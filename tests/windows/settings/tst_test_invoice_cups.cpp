@@ -20,6 +20,7 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -40,8 +41,11 @@ private Q_SLOTS:
     void cleanup();
     void spooledTestPrint();
     void serverStopped();
+    void refusedJob();
 
 private:
+    // A CUPS server of the test's own in `dir`: its "socket queue output-file", empty when it did not start.
+    QStringList startOwnServer(const QString &dir);
     bool run(const std::function<void(w_qorvi_dysz *)> &steps);
     // Waits until the queue has no job left and the output file is written; false on a time-out.
     bool waitForOutput(const QString &queue, const QString &file);
@@ -144,18 +148,29 @@ void tst_test_invoice_cups::spooledTestPrint()
         QVERIFY(invoiceform::render(m_output, 100).save(QDir(shots).filePath(QStringLiteral("test-invoice.png"))));
 }
 
+QStringList tst_test_invoice_cups::startOwnServer(const QString &dir)
+{
+    // The spooler's filters run as another user, who must be able to pass through the folder above the server's.
+    QFile::setPermissions(QFileInfo(dir).path(),
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+            | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther);
+    QProcess start;
+    start.start(qEnvironmentVariable("QORVI_SOURCE_DIR") + QStringLiteral("/scripts/cups-server"),
+        { QStringLiteral("start"), dir });
+    if (!start.waitForFinished(60000) || start.exitCode() != 0)
+        return {};
+    const QStringList own = QString::fromLocal8Bit(start.readAllStandardOutput()).trimmed().split(QLatin1Char(' '));
+    return own.size() == 3 ? own : QStringList();
+}
+
 void tst_test_invoice_cups::serverStopped()
 {
     // A server of this test's own, stopped while the dialog is open.
     QTemporaryDir folder;
     const QString script = qEnvironmentVariable("QORVI_SOURCE_DIR") + QStringLiteral("/scripts/cups-server");
     const QString dir = folder.filePath(QStringLiteral("cups"));
-    QProcess start;
-    start.start(script, { QStringLiteral("start"), dir });
-    QVERIFY(start.waitForFinished(60000));
+    const QStringList own = startOwnServer(dir);
     const auto stopOwn = qScopeGuard([&] { QProcess::execute(script, { QStringLiteral("stop"), dir }); });
-    QCOMPARE(start.exitCode(), 0);
-    const QStringList own = QString::fromLocal8Bit(start.readAllStandardOutput()).trimmed().split(QLatin1Char(' '));
     QCOMPARE(own.size(), 3);
     cupsSetServer(own.at(0).toLocal8Bit().constData());
 
@@ -176,6 +191,45 @@ void tst_test_invoice_cups::serverStopped()
         (QStringList { "提示信息 / 是否打印测试？", "提示信息 / 本机没有安装打印机，请先安装打印机！" }));
     QCOMPARE(rows, 1L);
     QVERIFY(!QFile::exists(own.at(2)));
+}
+
+void tst_test_invoice_cups::refusedJob()
+{
+    // A queue of this test's own that refuses jobs, set so by the server's own cupsreject; then accepting again.
+    QTemporaryDir folder;
+    const QString script = qEnvironmentVariable("QORVI_SOURCE_DIR") + QStringLiteral("/scripts/cups-server");
+    const QString dir = folder.filePath(QStringLiteral("cups"));
+    const QStringList own = startOwnServer(dir);
+    const auto stopOwn = qScopeGuard([&] { QProcess::execute(script, { QStringLiteral("stop"), dir }); });
+    QCOMPARE(own.size(), 3);
+    cupsSetServer(own.at(0).toLocal8Bit().constData());
+    const auto queueCommand = [&](const QString &command) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("CUPS_SERVER"), own.at(0));
+        p.setProcessEnvironment(env);
+        // The spooler's administration commands live in sbin, which not every PATH holds.
+        QString program = QStandardPaths::findExecutable(command);
+        if (program.isEmpty())
+            program = QStandardPaths::findExecutable(command, { QStringLiteral("/usr/sbin") });
+        p.start(program, { own.at(1) });
+        return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    };
+    QVERIFY(queueCommand(QStringLiteral("cupsreject")));
+
+    for (int i = 0; i < 4; ++i)
+        m_prompter->answer(1);
+    QVERIFY(run([&](w_qorvi_dysz *dlg) {
+        QVERIFY(dlg->cb_print->isEnabled());
+        dlg->cb_print->click();
+        QVERIFY(queueCommand(QStringLiteral("cupsaccept")));
+        dlg->cb_print->click();
+    }));
+    QCOMPARE(m_prompter->shown(),
+        (QStringList { "提示信息 / 是否打印测试？", "提示信息 / 发票测试打印失败！", "提示信息 / 是否打印测试？",
+            "提示信息 / 发票测试打印成功！" }));
+    QVERIFY2(waitForOutput(own.at(1), own.at(2)), "the accepting queue wrote no output");
+    QCOMPARE(invoiceform::checkTexts(own.at(2), 110, 96, QDate::currentDate()), QString());
 }
 
 QTEST_MAIN(tst_test_invoice_cups)
