@@ -9,6 +9,18 @@
 #include <QUrl>
 #include <QtTest>
 
+namespace {
+
+// An installation folder with an empty help file, made the current directory.
+bool makeHelp(const QTemporaryDir &dir)
+{
+    QFile f(dir.filePath(QStringLiteral("help/help.chm")));
+    return QDir(dir.path()).mkpath(QStringLiteral("help")) && f.open(QIODevice::WriteOnly)
+           && QDir::setCurrent(dir.path());
+}
+
+} // namespace
+
 class tst_declarations : public QObject
 {
     Q_OBJECT
@@ -152,11 +164,7 @@ private Q_SLOTS:
     void shellExecute()
     {
         QTemporaryDir dir;
-        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("help")));
-        QFile f(dir.filePath(QStringLiteral("help/help.chm")));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.close();
-        QVERIFY(QDir::setCurrent(dir.path()));
+        QVERIFY(makeHelp(dir));
         QList<QUrl> opened;
         winapi::setUrlOpener([&](const QUrl &u) {
             opened << u;
@@ -180,11 +188,7 @@ private Q_SLOTS:
         const QString viewer = QStandardPaths::findExecutable(QStringLiteral("xchm"));
         QVERIFY2(!viewer.isEmpty(), "no xchm (scripts/install-deps installs it)");
         QTemporaryDir dir;
-        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("help")));
-        QFile f(dir.filePath(QStringLiteral("help/help.chm")));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.close();
-        QVERIFY(QDir::setCurrent(dir.path()));
+        QVERIFY(makeHelp(dir));
         QList<QStringList> started;
         winapi::setProgramStarter([&](const QString &program, const QStringList &arguments) {
             started << (QStringList { program } + arguments);
@@ -193,7 +197,8 @@ private Q_SLOTS:
         QVERIFY(shellexecutea(0, QString(), QStringLiteral(".\\help\\help.chm"), QString(), QString(), 1) > 32);
         QCOMPARE(started.size(), 1);
         QCOMPARE(started[0].value(0), viewer);
-        QCOMPARE(QFileInfo(started[0].value(1)).canonicalFilePath(), QFileInfo(f).canonicalFilePath());
+        QCOMPARE(QFileInfo(started[0].value(1)).canonicalFilePath(),
+            QFileInfo(dir.filePath(QStringLiteral("help/help.chm"))).canonicalFilePath());
     }
 
     void directories()
