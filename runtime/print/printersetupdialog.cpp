@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace rt::print {
 
 PrinterSetupDialog::PrinterSetupDialog(
