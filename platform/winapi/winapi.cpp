@@ -8,6 +8,8 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QWidget>
 
 #include <cerrno>
@@ -31,6 +33,31 @@ UrlOpener &urlOpener()
 {
     static UrlOpener opener;
     return opener;
+}
+
+ProgramStarter &programStarter()
+{
+    static ProgramStarter starter;
+    return starter;
+}
+
+// The viewers the project installs, by the kind of file the system opens: the help is a .chm, which a desktop
+// without a launcher of its own (no desktop environment, no xdg-open) would not open at all.
+QString viewerFor(const QFileInfo &file)
+{
+    if (file.suffix().compare(QLatin1String("chm"), Qt::CaseInsensitive) == 0)
+        return QStandardPaths::findExecutable(QStringLiteral("xchm"));
+    return {};
+}
+
+bool openOnDesktop(const QUrl &url)
+{
+    const QFileInfo file(url.toLocalFile());
+    const QString viewer = viewerFor(file);
+    if (viewer.isEmpty())
+        return QDesktopServices::openUrl(url);
+    const QStringList arguments = { file.absoluteFilePath() };
+    return programStarter() ? programStarter()(viewer, arguments) : QProcess::startDetached(viewer, arguments);
 }
 
 QString text(const char *s)
@@ -97,8 +124,8 @@ std::uintptr_t FindWindowA(const char *lpClassName, const char *lpWindowName)
     return 0;
 }
 
-std::uintptr_t ShellExecuteA(std::uintptr_t hwnd, const char *lpOperation, const char *lpFile,
-                             const char *lpParameters, const char *lpDirectory, std::int32_t nShowCmd)
+std::uintptr_t ShellExecuteA(std::uintptr_t hwnd, const char *lpOperation, const char *lpFile, const char *lpParameters,
+    const char *lpDirectory, std::int32_t nShowCmd)
 {
     QString file = text(lpFile);
     if (file.isEmpty())
@@ -111,13 +138,18 @@ std::uintptr_t ShellExecuteA(std::uintptr_t hwnd, const char *lpOperation, const
     if (!info.exists())
         return shellFileNotFound;
     const QUrl url = QUrl::fromLocalFile(info.absoluteFilePath());
-    const bool opened = urlOpener() ? urlOpener()(url) : QDesktopServices::openUrl(url);
+    const bool opened = urlOpener() ? urlOpener()(url) : openOnDesktop(url);
     return opened ? shellOk : shellNoAssociation;
 }
 
 void setUrlOpener(UrlOpener opener)
 {
     urlOpener() = std::move(opener);
+}
+
+void setProgramStarter(ProgramStarter starter)
+{
+    programStarter() = std::move(starter);
 }
 
 void *LocalAlloc(std::uint32_t uFlags, std::size_t uBytes)
@@ -141,7 +173,7 @@ char *lstrcpy(char *lpString1, const char *lpString2)
 std::int16_t WSAStartup(std::uint16_t wVersionRequested, stru_wsadata *lpWSAData)
 {
     if (!lpWSAData) {
-        g_lastSocketError = 10014;   // WSAEFAULT
+        g_lastSocketError = 10014; // WSAEFAULT
         return static_cast<std::int16_t>(g_lastSocketError);
     }
     static const char description[] = "qorvi sockets";
@@ -176,7 +208,7 @@ std::int16_t gethostname(char *name, std::int16_t namelen)
     }
     const std::size_t len = std::strlen(host);
     if (len + 1 > static_cast<std::size_t>(namelen)) {
-        g_lastSocketError = 10014;   // WSAEFAULT: the buffer is too small
+        g_lastSocketError = 10014; // WSAEFAULT: the buffer is too small
         return socketError;
     }
     std::memcpy(name, host, len + 1);

@@ -3,6 +3,7 @@
 #include "runtime/ui/keyboard.h"
 #include "shared/records/records.h"
 
+#include <QStringList>
 #include <QUrl>
 #include <cstddef>
 #include <cstdint>
@@ -28,15 +29,18 @@ std::uintptr_t FindWindowA(const char *lpClassName, const char *lpWindowName);
 
 // Opens a local file with the desktop's program for it. Like Windows: greater than 32 on success,
 // 2 when the file does not exist, 31 when nothing could open it.
-std::uintptr_t ShellExecuteA(std::uintptr_t hwnd, const char *lpOperation, const char *lpFile,
-                             const char *lpParameters, const char *lpDirectory, std::int32_t nShowCmd);
+std::uintptr_t ShellExecuteA(std::uintptr_t hwnd, const char *lpOperation, const char *lpFile, const char *lpParameters,
+    const char *lpDirectory, std::int32_t nShowCmd);
 // Tests see what would be opened instead of starting a program; nullptr restores the desktop.
 using UrlOpener = std::function<bool(const QUrl &)>;
 void setUrlOpener(UrlOpener opener);
+// How the desktop starts a viewer of its own (detached); tests record it instead. nullptr restores the default.
+using ProgramStarter = std::function<bool(const QString &program, const QStringList &arguments)>;
+void setProgramStarter(ProgramStarter starter);
 
 constexpr std::uint32_t LMEM_ZEROINIT = 0x40;
 void *LocalAlloc(std::uint32_t uFlags, std::size_t uBytes);
-void *LocalFree(void *hMem);   // nullptr on success, as Windows returns
+void *LocalFree(void *hMem); // nullptr on success, as Windows returns
 char *lstrcpy(char *lpString1, const char *lpString2);
 
 // Sockets: the socket layer of this platform needs no start-up, so WSAStartup only fills the record.

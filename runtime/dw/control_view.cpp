@@ -323,20 +323,6 @@ void Control::paintBand(QPainter &p, Band band, long row, int top) const
         text = rt::symbolText(o.fontFace, text);
         const QFont font = objectFont(o);
         QRect box = r.adjusted(2, 0, -2, 0);
-        // The layouts were drawn for 宋体, whose blank is half a Chinese character wide. A CJK face's blank is
-        // narrower, so the blanks that begin a left-aligned text, there to keep it clear of a picture beside it,
-        // indent it by 宋体's measure.
-        if (o.alignment == 0 && text.startsWith(u' ')) {
-            const QFontMetrics fm(font);
-            const int half = fm.horizontalAdvance(QChar(0x4E2D)) / 2;
-            if (half > fm.horizontalAdvance(u' ')) {
-                qsizetype blanks = 0;
-                while (blanks < text.size() && text.at(blanks) == u' ')
-                    ++blanks;
-                box.setLeft(box.left() + int(blanks) * half);
-                text = text.mid(blanks);
-            }
-        }
         // As an editor does, a field lower than the face's line grows about its middle, so that descenders
         // ("y", "g") and tall CJK characters are drawn whole.
         const int need = QFontMetrics(font).height() - box.height();

@@ -183,6 +183,14 @@ int printDocument(const DisplayList &document, const PrintJob &job, QString *err
         fail(errorText, QStringLiteral("打印没有完成"));
         return -1;
     }
+    // A job the spooler would not take has not been printed, though the painter finished it.
+    if (pdfFile.isEmpty()) {
+        const QString refusal = provider.spoolerRefusal(printerName);
+        if (!refusal.isEmpty()) {
+            fail(errorText, QStringLiteral("打印机%1没有接受打印作业：%2").arg(printerName, refusal));
+            return -1;
+        }
+    }
 
     PrintJob done = job;
     done.printerName = printerName;

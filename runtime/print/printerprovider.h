@@ -23,6 +23,10 @@ public:
     virtual QString pdfTarget(const QString &printerName) const { return {}; }
     // Told after each job that went out, with the number of pages it drew.
     virtual void jobPrinted(const PrintJob &job, int pages) { }
+    // Asked right after a job was handed to the spooler for `printerName`: "" when the spooler took it, else why
+    // it did not (the queue refuses jobs, the job was aborted). The print engine hands a job over without telling
+    // whether the spooler took it.
+    virtual QString spoolerRefusal(const QString &printerName) const { return {}; }
 };
 
 PrinterProvider &printerProvider();

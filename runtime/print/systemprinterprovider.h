@@ -10,6 +10,7 @@ class SystemPrinterProvider : public PrinterProvider
 public:
     QStringList printerNames() const override;
     QString defaultPrinterName() const override;
+    QString spoolerRefusal(const QString &printerName) const override;
 };
 
 } // namespace rt::print

@@ -30,6 +30,10 @@ constexpr char tagProperty[] = "rt_tag";
 constexpr char tabProperty[] = "rt_tab";
 constexpr char radioGroupName[] = "rt_radioGroup";
 
+// 宋体's blanks, digits and Latin letters are half a Chinese character wide, and the layouts' spaced captions
+// were drawn by that measure: AR PL UMing keeps it, Noto CJK's blank is a quarter. Noto CJK also maps the
+// Kangxi radicals onto the glyphs of 日, 人 and their like, so a PDF's text layer reads radicals in its place.
+const QString mingCjk = QStringLiteral("AR PL UMing CN");
 const QString serifCjk = QStringLiteral("Noto Serif CJK SC");
 const QString sansCjk = QStringLiteral("Noto Sans CJK SC");
 
@@ -62,14 +66,17 @@ QString resolveFamily(const QString &face)
     static const QStringList courier = {QStringLiteral("Courier New"), QStringLiteral("Courier")};
     QString found;
     if (is(zhongsong))
-        found = firstInstalled({QStringLiteral("STZhongsong"), serifCjk, sansCjk});
+        // A heavier Song; in its absence the Ming face drawn bold, which keeps the printed text searchable.
+        found = firstInstalled({ QStringLiteral("STZhongsong"), mingCjk, serifCjk, sansCjk });
     else if (is(courier))
         // Liberation Mono has Courier New's metrics, so the layouts' fixed-width fields keep their length.
         found = firstInstalled({face, QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"),
                                 QStringLiteral("DejaVu Sans Mono")});
     else if (face.compare(QLatin1String("Wingdings 2"), Qt::CaseInsensitive) == 0)
         found = firstInstalled({face, QStringLiteral("DejaVu Sans")});
-    else if (is(song) || is(fang))
+    else if (is(song))
+        found = firstInstalled({ mingCjk, serifCjk, sansCjk });
+    else if (is(fang))
         found = firstInstalled({serifCjk, sansCjk});
     else if (is(kai))
         found = firstInstalled({QStringLiteral("AR PL UKai CN"), QStringLiteral("AR PL KaitiM GB"),
@@ -173,7 +180,7 @@ QFont font(const QString &face, int points, bool bold, bool italic, bool underli
     QFont f(family);
     QStringList families = {family};
     // Chinese in a Latin face comes from the Chinese face, not from whatever fontconfig picks first.
-    for (const QString &fallback : {serifCjk, sansCjk}) {
+    for (const QString &fallback : { mingCjk, serifCjk, sansCjk }) {
         if (!families.contains(fallback))
             families << fallback;
     }

@@ -1,15 +1,13 @@
 #include "runtime/ui/guiprompter.h"
 
 #include "runtime/print/printerprovider.h"
+#include "runtime/print/printersetupdialog.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
 
 namespace rt {
@@ -78,16 +76,12 @@ int GuiPrompter::folderDialog(const QString &title, QString &folder)
 int GuiPrompter::printerSetupDialog(QString &printerName)
 {
     // The printers the runtime knows, so that a test's printer list holds here too.
-    if (print::printerProvider().printerNames().isEmpty())
-        return -1;
-    QPrinter printer;
-    if (!printerName.isEmpty())
-        printer.setPrinterName(printerName);
-    QPrintDialog dialog(&printer, dialogParent());
-    dialog.setWindowTitle(QStringLiteral("打印设置"));
-    if (dialog.exec() != QDialog::Accepted)
+    const print::PrinterProvider &provider = print::printerProvider();
+    print::PrinterSetupDialog dialog(
+        provider.printerNames(), printerName, provider.defaultPrinterName(), dialogParent());
+    if (dialog.exec() != QDialog::Accepted || dialog.printerName().isEmpty())
         return 0;
-    printerName = printer.printerName();
+    printerName = dialog.printerName();
     return 1;
 }
 

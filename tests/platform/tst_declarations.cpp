@@ -3,10 +3,23 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
+
+namespace {
+
+// An installation folder with an empty help file, made the current directory.
+bool makeHelp(const QTemporaryDir &dir)
+{
+    QFile f(dir.filePath(QStringLiteral("help/help.chm")));
+    return QDir(dir.path()).mkpath(QStringLiteral("help")) && f.open(QIODevice::WriteOnly)
+           && QDir::setCurrent(dir.path());
+}
+
+} // namespace
 
 class tst_declarations : public QObject
 {
@@ -21,6 +34,7 @@ private Q_SLOTS:
     {
         QDir::setCurrent(m_startDir);
         winapi::setUrlOpener({});
+        winapi::setProgramStarter({});
         declarations::setCkfileLibrary({});
     }
 
@@ -150,11 +164,7 @@ private Q_SLOTS:
     void shellExecute()
     {
         QTemporaryDir dir;
-        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("help")));
-        QFile f(dir.filePath(QStringLiteral("help/help.chm")));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.close();
-        QVERIFY(QDir::setCurrent(dir.path()));
+        QVERIFY(makeHelp(dir));
         QList<QUrl> opened;
         winapi::setUrlOpener([&](const QUrl &u) {
             opened << u;
@@ -170,6 +180,25 @@ private Q_SLOTS:
                                QStringLiteral(""), 1),
                  quint32(2));
         QCOMPARE(opened.size(), 1);
+    }
+
+    // On a desktop without a launcher of its own the help still opens: in the CHM viewer the project installs.
+    void shellExecuteOpensTheHelpViewer()
+    {
+        const QString viewer = QStandardPaths::findExecutable(QStringLiteral("xchm"));
+        QVERIFY2(!viewer.isEmpty(), "no xchm (scripts/install-deps installs it)");
+        QTemporaryDir dir;
+        QVERIFY(makeHelp(dir));
+        QList<QStringList> started;
+        winapi::setProgramStarter([&](const QString &program, const QStringList &arguments) {
+            started << (QStringList { program } + arguments);
+            return true;
+        });
+        QVERIFY(shellexecutea(0, QString(), QStringLiteral(".\\help\\help.chm"), QString(), QString(), 1) > 32);
+        QCOMPARE(started.size(), 1);
+        QCOMPARE(started[0].value(0), viewer);
+        QCOMPARE(QFileInfo(started[0].value(1)).canonicalFilePath(),
+            QFileInfo(dir.filePath(QStringLiteral("help/help.chm"))).canonicalFilePath());
     }
 
     void directories()

@@ -3,27 +3,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 
-namespace {
-
-// A CJK face draws a radical and the ideograph of the same shape with one glyph, and the PDF's text map names the
-// glyph by the lower code point, the radical's: read the ideograph, as the text was written.
-QString ideographs(const QString &text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        if (c.unicode() >= 0x2F00 && c.unicode() <= 0x2FDF)
-            out += QString(c).normalized(QString::NormalizationForm_KC);
-        else if (c.unicode() == 0x2ECB) // the simplified radical of 车, without a decomposition of its own
-            out += QChar(0x8F66);
-        else
-            out += c;
-    }
-    return out;
-}
-
-} // namespace
-
 PdfText PdfText::read(const QString &pdfPath)
 {
     PdfText result;
@@ -46,7 +25,7 @@ PdfText PdfText::read(const QString &pdfPath)
         }
         PdfWord word;
         word.page = int(result.pages.size()) - 1;
-        word.text = ideographs(m.captured(7));
+        word.text = m.captured(7);
         word.box = QRectF(QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()),
             QPointF(m.captured(5).toDouble(), m.captured(6).toDouble()));
         result.words.append(word);

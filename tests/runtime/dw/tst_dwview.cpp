@@ -274,13 +274,19 @@ private Q_SLOTS:
     {
         Control dw;
         dw.resize(800, 300);
-        dw.setDefinition(fixtures::users());
+        // 宋体's line fits the field; a face with a taller one does not.
+        Definition users = fixtures::users();
+        for (Object &o : users.objects)
+            if (o.name == QLatin1String("yh_id"))
+                o.fontFace = QStringLiteral("黑体");
+        dw.setDefinition(users);
         dw.setItem(dw.insertRow(0), "yh_id", "gyp");
         dw.setItem(dw.insertRow(0), "yh_id", "");
         dw.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dw));
         const QRect field = dw.objectRect("yh_id", 1);
         const QRect next = dw.objectRect("yh_id", 2);
+        QVERIFY(QFontMetrics(rt::font(QStringLiteral("黑体"), 9)).height() > field.height());
         const QImage shot = dw.viewport()->grab().toImage();
         auto inkBetween = [&](int top, int bottom) {
             for (int y = top; y <= bottom; ++y)

@@ -3,6 +3,7 @@
 #include "runtime/print/fixedprinterprovider.h"
 #include "runtime/print/pagemapper.h"
 #include "runtime/print/printengine.h"
+#include "runtime/ui/controls.h"
 
 #include <QFile>
 #include <QImage>
@@ -14,11 +15,10 @@ using namespace rt::print;
 
 namespace {
 
+// The layouts' 宋体, as the runtime draws it.
 QFont serif(int points, bool bold = false)
 {
-    QFont font(QStringLiteral("Noto Serif CJK SC"), points);
-    font.setBold(bold);
-    return font;
+    return rt::font(QStringLiteral("宋体"), points, bold);
 }
 
 struct FixtureText
@@ -81,6 +81,8 @@ private Q_SLOTS:
     void paperCodes_data();
     void paperCodes();
     void pagesPrintInOrder();
+    void everyFaceGivesIdeographs_data();
+    void everyFaceGivesIdeographs();
     void storedLineBreaksBreakTheText();
     void linesRectsAndPicturesMapLikeTexts();
     void noPrinterFailsAndWritesNothing();
@@ -177,6 +179,36 @@ void TestPrintEngine::paperCodes()
     QVERIFY(qAbs(units.width() - millimetres.width() / 25.4 * unitsPerInchX) <= 1);
     QVERIFY(qAbs(units.height() - millimetres.height() / 25.4 * unitsPerInchY) <= 1);
     QCOMPARE(printableSizeUnits(job), units - QSize(110 + 110, 96 + 96));
+}
+
+void TestPrintEngine::everyFaceGivesIdeographs_data()
+{
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<int>("points");
+    QTest::addColumn<bool>("bold");
+    // The faces of the test invoice; Chinese in Courier New comes from the face behind it.
+    QTest::newRow("宋体") << "宋体" << 9 << false;
+    QTest::newRow("宋体 bold") << "宋体" << 16 << true;
+    QTest::newRow("华文中宋") << "华文中宋" << 20 << true;
+    QTest::newRow("Courier New") << "Courier New" << 12 << false;
+}
+
+// A CJK face that draws a Kangxi radical and the ideograph of its shape with one glyph leaves the radical in the
+// PDF's text: a printed 开票日期 could then not be found or copied.
+void TestPrintEngine::everyFaceGivesIdeographs()
+{
+    QFETCH(QString, face);
+    QFETCH(int, points);
+    QFETCH(bool, bold);
+    const QString text = QStringLiteral("开票日期人车");
+    DisplayList list;
+    list.addText(QRect(100, 100, 2000, 200), text, rt::font(face, points, bold));
+    const QString file = m_dir.filePath(QStringLiteral("face-%1.pdf").arg(QTest::currentDataTag()));
+    QCOMPARE(printDocument(list, pdfJob(file, 0, 0)), 1);
+    const PdfText pdf = PdfText::read(file);
+    QVERIFY2(pdf.ok, qPrintable(pdf.error));
+    QCOMPARE(pdf.words.size(), 1);
+    QCOMPARE(pdf.words.first().text, text);
 }
 
 void TestPrintEngine::pagesPrintInOrder()

@@ -1,8 +1,15 @@
 #include "runtime/print/fixedprinterprovider.h"
 #include "runtime/print/papersize.h"
 #include "runtime/print/printerprovider.h"
+#include "runtime/print/printersetupdialog.h"
 #include "runtime/print/systemprinterprovider.h"
+#include "runtime/ui/guiprompter.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 using namespace rt::print;
@@ -19,6 +26,10 @@ private Q_SLOTS:
     void systemProviderIsTheDefault();
     void paperCodesNameWindowsPapers_data();
     void paperCodesNameWindowsPapers();
+    void setUpDialog_data();
+    void setUpDialog();
+    void setUpThroughThePrompter_data();
+    void setUpThroughThePrompter();
 };
 
 void TestPrinters::resolvePrinter_data()
@@ -65,9 +76,12 @@ void TestPrinters::applicationPrinter_data()
     QTest::addColumn<QString>("setUp");
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("expected");
-    const QStringList three = { QStringLiteral("柜台打印机"), QStringLiteral("Office Laser"), QStringLiteral("LQ-1600K") };
+    const QStringList three
+        = { QStringLiteral("柜台打印机"), QStringLiteral("Office Laser"), QStringLiteral("LQ-1600K") };
     QTest::newRow("the set-up printer before the default") << three << "LQ-1600K" << QString() << "LQ-1600K";
-    QTest::newRow("a layout's own choice before it") << three << "LQ-1600K" << "柜台打印机" << "柜台打印机";
+    QTest::newRow("a layout's own choice before it") << three << "LQ-1600K"
+                                                     << "柜台打印机"
+                                                     << "柜台打印机";
     QTest::newRow("set up, then gone: the default") << three.mid(0, 2) << "LQ-1600K" << QString() << "Office Laser";
     QTest::newRow("none installed") << QStringList() << "LQ-1600K" << QString() << "";
 }
@@ -131,6 +145,98 @@ void TestPrinters::paperCodesNameWindowsPapers()
     const QSizeF got = size->size(QPageSize::Millimeter);
     QVERIFY2(qAbs(got.width() - millimetres.width()) < 0.5 && qAbs(got.height() - millimetres.height()) < 0.5,
         qPrintable(QStringLiteral("%1 x %2 mm").arg(got.width()).arg(got.height())));
+}
+
+void TestPrinters::setUpDialog_data()
+{
+    QTest::addColumn<QStringList>("installed");
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QString>("systemDefault");
+    QTest::addColumn<QString>("selected");
+    const QStringList two = { QStringLiteral("柜台打印机"), QStringLiteral("Office Laser") };
+    QTest::newRow("the printer in use") << two << "Office Laser"
+                                        << "柜台打印机"
+                                        << "Office Laser";
+    QTest::newRow("none in use: the default") << two << ""
+                                              << "Office Laser"
+                                              << "Office Laser";
+    QTest::newRow("in use, since gone: the default") << two << "gone"
+                                                     << "Office Laser"
+                                                     << "Office Laser";
+    QTest::newRow("no default: the first") << two << ""
+                                           << ""
+                                           << "柜台打印机";
+    QTest::newRow("none installed") << QStringList() << ""
+                                    << ""
+                                    << "";
+}
+
+void TestPrinters::setUpDialog()
+{
+    QFETCH(QStringList, installed);
+    QFETCH(QString, current);
+    QFETCH(QString, systemDefault);
+    QFETCH(QString, selected);
+    PrinterSetupDialog dialog(installed, current, systemDefault);
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("打印设置"));
+    QCOMPARE(dialog.okButton()->text(), QStringLiteral("确定"));
+    QCOMPARE(dialog.cancelButton()->text(), QStringLiteral("取消"));
+    QCOMPARE(dialog.printerList()->count(), installed.size());
+    QCOMPARE(dialog.printerName(), selected);
+    // Without a printer the dialog says so, and there is nothing to confirm.
+    QCOMPARE(dialog.notice()->isVisibleTo(&dialog), installed.isEmpty());
+    QCOMPARE(dialog.notice()->text(), QStringLiteral("本机没有安装打印机，请先安装打印机！"));
+    QCOMPARE(dialog.okButton()->isEnabled(), !installed.isEmpty());
+    if (!systemDefault.isEmpty())
+        QCOMPARE(dialog.printerList()->itemText(installed.indexOf(systemDefault)), systemDefault + "（默认）");
+}
+
+void TestPrinters::setUpThroughThePrompter_data()
+{
+    QTest::addColumn<QStringList>("installed");
+    QTest::addColumn<bool>("confirm");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("printer");
+    const QStringList two = { QStringLiteral("柜台打印机"), QStringLiteral("Office Laser") };
+    QTest::newRow("another chosen, 确定") << two << true << 1 << "Office Laser";
+    QTest::newRow("another chosen, 取消") << two << false << 0 << "柜台打印机";
+    QTest::newRow("none installed") << QStringList() << true << 0 << "柜台打印机";
+}
+
+// The GUI prompter's set-up is the runtime's dialog over the runtime's printers, not Qt's print dialog.
+void TestPrinters::setUpThroughThePrompter()
+{
+    QFETCH(QStringList, installed);
+    QFETCH(bool, confirm);
+    QFETCH(int, result);
+    QFETCH(QString, printer);
+    FixedPrinterProvider provider(installed);
+    setPrinterProvider(&provider);
+    QStringList listed;
+    bool found = false;
+    QTimer::singleShot(0, this, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        auto *dialog = qobject_cast<PrinterSetupDialog *>(modal);
+        found = dialog;
+        if (!dialog) {
+            if (modal)
+                modal->close();
+            return;
+        }
+        for (int i = 0; i < dialog->printerList()->count(); ++i)
+            listed << dialog->printerList()->itemData(i).toString();
+        dialog->printerList()->setCurrentIndex(dialog->printerList()->count() - 1);
+        QTest::mouseClick(
+            confirm && dialog->okButton()->isEnabled() ? dialog->okButton() : dialog->cancelButton(), Qt::LeftButton);
+    });
+    QString name = QStringLiteral("柜台打印机");
+    rt::GuiPrompter gui;
+    const int answer = gui.printerSetupDialog(name);
+    setPrinterProvider(nullptr);
+    QVERIFY(found);
+    QCOMPARE(listed, installed);
+    QCOMPARE(answer, result);
+    QCOMPARE(name, printer);
 }
 
 QTEST_MAIN(TestPrinters)

@@ -45,6 +45,7 @@ private Q_SLOTS:
     void fonts_data();
     void fonts();
     void colours();
+    void songHalfWidths();
     void placeFromItsRow();
     void fontOfTheRow();
     void checkTextsShowWhole_data();
@@ -91,12 +92,12 @@ void tst_controls::fonts_data()
 {
     QTest::addColumn<QString>("face");
     QTest::addColumn<QStringList>("families");   // the first installed of these is expected
-    QTest::newRow("宋体") << "宋体" << QStringList{"Noto Serif CJK SC"};
+    QTest::newRow("宋体") << "宋体" << QStringList { "AR PL UMing CN" };
     QTest::newRow("楷体_GB2312") << "楷体_GB2312"
                                << QStringList{"AR PL UKai CN", "AR PL KaitiM GB", "LXGW WenKai", "KaiTi", "STKaiti",
                                               "Noto Serif CJK SC"};
     QTest::newRow("黑体") << "黑体" << QStringList{"Noto Sans CJK SC"};
-    QTest::newRow("华文中宋") << "华文中宋" << QStringList{"STZhongsong", "Noto Serif CJK SC"};
+    QTest::newRow("华文中宋") << "华文中宋" << QStringList { "STZhongsong", "AR PL UMing CN" };
     // Courier New's widths: a fixed-width field keeps its length.
     QTest::newRow("Courier New") << "Courier New" << QStringList{"Courier New", "Liberation Mono", "DejaVu Sans Mono"};
 }
@@ -129,7 +130,19 @@ void tst_controls::colours()
     QCOMPARE(colour(0xFF0000), QColor(0, 0, 255));
     QCOMPARE(colour(0x00FF00), QColor(0, 255, 0));
     // A Latin face keeps the Chinese face behind it for Chinese text.
-    QVERIFY(font(QStringLiteral("Arial"), 9).families().contains(QStringLiteral("Noto Serif CJK SC")));
+    QVERIFY(font(QStringLiteral("Arial"), 9).families().value(1) == QStringLiteral("AR PL UMing CN"));
+}
+
+// The layouts' spaced captions ("地        址", "浮    动") were drawn for 宋体: a blank, a digit and a Latin
+// letter are each half a Chinese character wide.
+void tst_controls::songHalfWidths()
+{
+    const QFontMetricsF fm(font(QStringLiteral("宋体"), 9));
+    const qreal half = fm.horizontalAdvance(QStringLiteral("字")) / 2;
+    QVERIFY(half > 0);
+    for (const QString &c : { QStringLiteral(" "), QStringLiteral("0"), QStringLiteral("A") })
+        QVERIFY2(qAbs(fm.horizontalAdvance(c) - half) < 0.01,
+            qPrintable(QStringLiteral("'%1' %2 against %3").arg(c).arg(fm.horizontalAdvance(c)).arg(half)));
 }
 
 void tst_controls::placeFromItsRow()

@@ -22,26 +22,35 @@ struct Expected
 
 // Texts of the form and the sample row with their boxes in the layout (words as pdftotext splits them at blanks).
 const Expected expectedWords[] = {
-    { "甲", { 1042, 36, 1513, 84 } },
-    { "式", { 1042, 36, 1513, 84 } },
-    { "凭", { 1042, 36, 1513, 84 } },
-    { "单", { 1042, 36, 1513, 84 } },
-    { "000000000000", { 2894, 120, 608, 72 } }, // t_fpdm, top right
+    { "甲", { 1042, 36, 1513, 84 } }, { "式", { 1042, 36, 1513, 84 } }, { "凭", { 1042, 36, 1513, 84 } },
+    { "单", { 1042, 36, 1513, 84 } }, { "000000000000", { 2894, 120, 608, 72 } }, // t_fpdm, top right
     { "00000000", { 2894, 200, 608, 72 } }, // t_fphm
     { "000000000000", { 622, 376, 937, 76 } }, // jddm, upper left
     { "00000000", { 622, 488, 937, 76 } }, // jdhm
-    { "测试", { 1234, 332, 293, 144 } },
-    { "购货单位(人)", { 82, 844, 421, 56 } },
-    { "购货单位（人）", { 567, 840, 1125, 64 } },
-    { "零元整", { 658, 1424, 1874, 64 } },
+    { "测试", { 1234, 332, 293, 144 } }, { "购货单位(人)", { 82, 844, 421, 56 } },
+    { "购货单位（人）", { 567, 840, 1125, 64 } }, { "零元整", { 658, 1424, 1874, 64 } },
     { "￥0.00", { 2720, 1416, 741, 76 } }, // jshj_x
     { "￥0.00", { 1257, 2004, 690, 76 } }, // zzsse
     { "￥0.00", { 731, 2160, 1294, 76 } }, // bhsj
-    { "0%", { 567, 2004, 375, 76 } },
-    { "一车一票", { 2802, 2284, 581, 64 } },
+    { "0%", { 567, 2004, 375, 76 } }, { "一车一票", { 2802, 2284, 581, 64 } },
     { "开票人", { 1746, 2284, 608, 64 } }, // kpr, not its label
     { "备注：", { 2610, 2296, 183, 56 } },
+    { "开票日期", { 69, 216, 283, 56 } }, // 日 as an ideograph, not the Kangxi radical
+    { "车辆类型", { 567, 1004, 937, 64 } }, { "开票人", { 1435, 2296, 283, 56 } }, // the label
 };
+
+// A word of one character whose middle lies on the line of `box`, nearest to `x`; nullptr when none.
+const PdfWord *nearest(const PdfText &pdf, const QString &text, const QRectF &box, double x)
+{
+    const PdfWord *best = nullptr;
+    for (const PdfWord &w : pdf.words) {
+        if (w.text != text || w.box.center().y() < box.top() || w.box.center().y() > box.bottom())
+            continue;
+        if (!best || std::abs(w.box.center().x() - x) < std::abs(best->box.center().x() - x))
+            best = &w;
+    }
+    return best;
+}
 
 bool inside(const QRectF &word, const QRectF &box)
 {
@@ -107,6 +116,20 @@ QString checkTexts(const QString &pdfPath, int left, int top, const QDate &day, 
         if (w && w->box.left() <= x)
             wrong << QStringLiteral("the title is not 甲 式 凭 单 from left to right");
         x = w ? w->box.left() : x;
+    }
+    // "地        址" as 宋体 sets it, centred in its box: 地 and 址 nine points wide, the eight blanks between them
+    // half of that each, so the two stand 54 points apart from edge to edge, over the form's own labels.
+    const QRectF address = onPaper({ 82, 1848, 421, 56 }, left, top);
+    const double middle = address.center().x();
+    for (const auto &[text, from] : { std::pair { "地", middle - 27 }, std::pair { "址", middle + 18 } }) {
+        const PdfWord *w = nearest(pdf, QString::fromUtf8(text), address, from + 4.5);
+        if (!w)
+            wrong << QStringLiteral("%1 not on the line of %2").arg(QString::fromUtf8(text), describe(address));
+        else if (std::abs(w->box.left() - from) > 0.5 || std::abs(w->box.width() - 9) > 0.5)
+            wrong << QStringLiteral("%1 at %2, designed from %3 to %4")
+                         .arg(QString::fromUtf8(text), describe(w->box))
+                         .arg(from, 0, 'f', 1)
+                         .arg(from + 9, 0, 'f', 1);
     }
     const PdfWord *label = pdf.find(QStringLiteral("购货单位(人)"));
     const PdfWord *purchaser = pdf.find(QStringLiteral("购货单位（人）"));

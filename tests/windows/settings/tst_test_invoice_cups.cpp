@@ -19,7 +19,7 @@
 #include <QPointer>
 #include <QPrinterInfo>
 #include <QProcess>
-#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -27,6 +27,43 @@
 #include <cups/cups.h>
 
 #include <functional>
+
+namespace {
+
+QString serverScript()
+{
+    return qEnvironmentVariable("QORVI_SOURCE_DIR") + QStringLiteral("/scripts/cups-server");
+}
+
+// A CUPS server of the test's own, apart from the shared one, stopped when it goes.
+struct OwnServer
+{
+    OwnServer()
+    {
+        // The spooler's filters run as another user, who must be able to pass through the folder above the server's.
+        QFile::setPermissions(folder.path(),
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther);
+        QProcess start;
+        start.start(serverScript(), { QStringLiteral("start"), dir });
+        if (!start.waitForFinished(60000) || start.exitCode() != 0)
+            return;
+        const QStringList out = QString::fromLocal8Bit(start.readAllStandardOutput()).trimmed().split(QLatin1Char(' '));
+        if (out.size() == 3) {
+            socket = out.at(0);
+            queue = out.at(1);
+            output = out.at(2);
+        }
+    }
+    ~OwnServer() { stop(); }
+    bool stop() { return QProcess::execute(serverScript(), { QStringLiteral("stop"), dir }) == 0; }
+
+    QTemporaryDir folder;
+    const QString dir = folder.filePath(QStringLiteral("cups"));
+    QString socket, queue, output; // empty when it did not start
+};
+
+} // namespace
 
 // The test print through QPrinter and a real CUPS server to a queue whose output is a file. scripts/test starts the
 // server and names it in QORVI_TEST_CUPS ("socket queue output-file"); without it the test is skipped.
@@ -40,6 +77,7 @@ private Q_SLOTS:
     void cleanup();
     void spooledTestPrint();
     void serverStopped();
+    void refusedJob();
 
 private:
     bool run(const std::function<void(w_qorvi_dysz *)> &steps);
@@ -147,27 +185,16 @@ void tst_test_invoice_cups::spooledTestPrint()
 void tst_test_invoice_cups::serverStopped()
 {
     // A server of this test's own, stopped while the dialog is open.
-    QTemporaryDir folder;
-    const QString script = qEnvironmentVariable("QORVI_SOURCE_DIR") + QStringLiteral("/scripts/cups-server");
-    const QString dir = folder.filePath(QStringLiteral("cups"));
-    QProcess start;
-    start.start(script, { QStringLiteral("start"), dir });
-    QVERIFY(start.waitForFinished(60000));
-    const auto stopOwn = qScopeGuard([&] { QProcess::execute(script, { QStringLiteral("stop"), dir }); });
-    QCOMPARE(start.exitCode(), 0);
-    const QStringList own = QString::fromLocal8Bit(start.readAllStandardOutput()).trimmed().split(QLatin1Char(' '));
-    QCOMPARE(own.size(), 3);
-    cupsSetServer(own.at(0).toLocal8Bit().constData());
+    OwnServer own;
+    QVERIFY(!own.socket.isEmpty());
+    cupsSetServer(own.socket.toLocal8Bit().constData());
 
     m_prompter->answer(1);
     bool enabled = false;
     long rows = -1;
     QVERIFY(run([&](w_qorvi_dysz *dlg) {
         enabled = dlg->cb_print->isEnabled();
-        QProcess stop;
-        stop.start(script, { QStringLiteral("stop"), dir });
-        QVERIFY(stop.waitForFinished(60000));
-        QCOMPARE(stop.exitCode(), 0);
+        QVERIFY(own.stop());
         dlg->cb_print->click();
         rows = dlg->dw_print->rowCount();
     }));
@@ -175,7 +202,42 @@ void tst_test_invoice_cups::serverStopped()
     QCOMPARE(m_prompter->shown(),
         (QStringList { "提示信息 / 是否打印测试？", "提示信息 / 本机没有安装打印机，请先安装打印机！" }));
     QCOMPARE(rows, 1L);
-    QVERIFY(!QFile::exists(own.at(2)));
+    QVERIFY(!QFile::exists(own.output));
+}
+
+void tst_test_invoice_cups::refusedJob()
+{
+    // A queue of this test's own that refuses jobs, set so by the server's own cupsreject; then accepting again.
+    OwnServer own;
+    QVERIFY(!own.socket.isEmpty());
+    cupsSetServer(own.socket.toLocal8Bit().constData());
+    const auto queueCommand = [&](const QString &command) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("CUPS_SERVER"), own.socket);
+        p.setProcessEnvironment(env);
+        // The spooler's administration commands live in sbin, which not every PATH holds.
+        QString program = QStandardPaths::findExecutable(command);
+        if (program.isEmpty())
+            program = QStandardPaths::findExecutable(command, { QStringLiteral("/usr/sbin") });
+        p.start(program, { own.queue });
+        return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    };
+    QVERIFY(queueCommand(QStringLiteral("cupsreject")));
+
+    for (int i = 0; i < 4; ++i)
+        m_prompter->answer(1);
+    QVERIFY(run([&](w_qorvi_dysz *dlg) {
+        QVERIFY(dlg->cb_print->isEnabled());
+        dlg->cb_print->click();
+        QVERIFY(queueCommand(QStringLiteral("cupsaccept")));
+        dlg->cb_print->click();
+    }));
+    QCOMPARE(m_prompter->shown(),
+        (QStringList { "提示信息 / 是否打印测试？", "提示信息 / 发票测试打印失败！", "提示信息 / 是否打印测试？",
+            "提示信息 / 发票测试打印成功！" }));
+    QVERIFY2(waitForOutput(own.queue, own.output), "the accepting queue wrote no output");
+    QCOMPARE(invoiceform::checkTexts(own.output, 110, 96, QDate::currentDate()), QString());
 }
 
 QTEST_MAIN(tst_test_invoice_cups)

@@ -4,6 +4,7 @@
 #include "runtime/dw/control.h"
 #include "runtime/files/profilefile.h"
 #include "runtime/print/fixedprinterprovider.h"
+#include "runtime/print/printersetupdialog.h"
 #include "runtime/text/gbk.h"
 #include "runtime/ui/application.h"
 #include "runtime/ui/controls.h"
@@ -26,9 +27,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -129,6 +133,8 @@ private Q_SLOTS:
     void leavingStoresNothing();
     void printerSetup_data();
     void printerSetup();
+    void printerSetupDialog_data();
+    void printerSetupDialog();
     void testPrint();
     void testPrintAnsweredNo();
     void testPrintUsesTheSettingsInForce();
@@ -567,6 +573,48 @@ void tst_w_qorvi_dysz::printerSetup()
     }));
     QCOMPARE(m_printers.printed.size(), 1);
     QCOMPARE(m_printers.printed.first().job.printerName, printsOn);
+}
+
+void tst_w_qorvi_dysz::printerSetupDialog_data()
+{
+    QTest::addColumn<QStringList>("printers");
+    QTest::newRow("two printers") << QStringList { kPrinter, QStringLiteral("Office Laser") };
+    QTest::newRow("no printer") << QStringList();
+}
+
+// 其它设置 through the runtime's own set-up, as a user meets it: the installed printers, the one in use selected;
+// without a printer, the word that none is installed.
+void tst_w_qorvi_dysz::printerSetupDialog()
+{
+    QFETCH(QStringList, printers);
+    m_printers.setPrinters(printers, printers.value(0));
+    m_prompter.reset();
+    QStringList listed;
+    QString selected, notice;
+    QVERIFY(run([&](w_qorvi_dysz *dlg) {
+        QTimer::singleShot(0, dlg, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            auto *setup = qobject_cast<rt::print::PrinterSetupDialog *>(modal);
+            if (!setup) {
+                if (modal != dlg)
+                    modal->close();
+                return;
+            }
+            for (int i = 0; i < setup->printerList()->count(); ++i)
+                listed << setup->printerList()->itemData(i).toString();
+            selected = setup->printerName();
+            if (setup->notice()->isVisible())
+                notice = setup->notice()->text();
+            if (!printers.isEmpty())
+                QVERIFY(screenshot::shoot(setup, m_shots, QStringLiteral("printer-setup.png")));
+            setup->cancelButton()->click();
+        });
+        dlg->cb_setup->click();
+        QCOMPARE(QApplication::activeModalWidget(), dlg);
+    }));
+    QCOMPARE(listed, printers);
+    QCOMPARE(selected, printers.isEmpty() ? QString("") : kPrinter);
+    QCOMPARE(notice, printers.isEmpty() ? QStringLiteral("本机没有安装打印机，请先安装打印机！") : QString());
 }
 
 void tst_w_qorvi_dysz::testPrint()
