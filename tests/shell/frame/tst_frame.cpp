@@ -17,8 +17,8 @@
 #include "shell/windows/registry.h"
 #include "shell/windows/w_qorvi_back.h"
 #include "shell/windows/w_qorvi_main.h"
-#include "windows/registry.h"
 #include "support/screenshot.h"
+#include "windows/registry.h"
 #include "windows/settings/w_qorvi_about.h"
 #include "windows/settings/w_toolbars.h"
 
@@ -49,9 +49,9 @@ const QString noticeSeller = QStringLiteral("请先在\"常用信息管理\"中�
 const QString noticeTaxOffice = QStringLiteral("请先在\"常用信息管理\"中填写\"主管税务机关\"内容！");
 
 // The working windows that stand in for functions outside this system.
-const QStringList outsideClasses = { "w_qorvi_fpkj", "w_qorvi_fptp", "w_qorvi_fpsjzf", "w_qorvi_fpzzzf", "w_qorvi_sjjh",
-    "w_qorvi_fpdmcx", "w_qorvi_kprqcx", "w_qorvi_kprcx", "w_qorvi_zhcx", "w_qorvi_kprqtj", "w_qorvi_list",
-    "w_qorvi_cyxxgl" };
+const QStringList outsideClasses
+    = { "w_qorvi_fpkj", "w_qorvi_fptp", "w_qorvi_fpsjzf", "w_qorvi_fpzzzf", "w_qorvi_sjjh", "w_qorvi_fpdmcx",
+          "w_qorvi_kprqcx", "w_qorvi_kprcx", "w_qorvi_zhcx", "w_qorvi_kprqtj", "w_qorvi_list", "w_qorvi_cyxxgl" };
 
 void flush()
 {
@@ -506,7 +506,7 @@ void tst_frame::commands()
             QCOMPARE(req.how, QStringLiteral("opensheet"));
             QCOMPARE(req.parent, frame);
             QCOMPARE(req.position, 5);
-            QCOMPARE(req.arrangement, rt::Arrangement::Original);
+            QCOMPARE(req.arrangement, rt::Arrangement::Cascaded);
             // A working sheet gets "" as its parameter, the fallback sheet none at all.
             QCOMPARE(req.stringParm.isNull(), how == QLatin1String("opensheetnoparm"));
             QVERIFY(req.stringParm.isEmpty());
@@ -826,7 +826,8 @@ void tst_frame::timerTicksUnderAModalDialog()
                 box->close();
             }
         });
-        QCOMPARE(rt::messageBox(QStringLiteral("提示"), QStringLiteral("请稍候"), rt::Icon::Information, rt::Buttons::OK),
+        QCOMPARE(
+            rt::messageBox(QStringLiteral("提示"), QStringLiteral("请稍候"), rt::Icon::Information, rt::Buttons::OK),
             1);
         rt::setPrompter(m_prompter.get());
     } else {
@@ -926,7 +927,8 @@ void tst_frame::statusBarShowsItsTextsWhole()
         const QRect picture = bar->objectRect(f[1], 1);
         for (int x = picture.right() + 1; x <= picture.right() + 3; ++x)
             for (int y = box.top() + 1; y < box.bottom(); ++y)
-                QVERIFY2(qGray(image.pixel(x, y)) > 160, qPrintable(QStringLiteral("%1 at %2,%3").arg(f[0]).arg(x).arg(y)));
+                QVERIFY2(
+                    qGray(image.pixel(x, y)) > 160, qPrintable(QStringLiteral("%1 at %2,%3").arg(f[0]).arg(x).arg(y)));
     }
 }
 
@@ -1083,9 +1085,9 @@ void tst_frame::aboutWindow()
     QCOMPARE(about->st_1->text(), QStringLiteral("甲式凭单"));
     QVERIFY(about->hasClientEdge());
     // Every text shows whole in its box.
-    for (QLabel *t : std::initializer_list<QLabel *>{ about->st_1, about->st_2, about->st_3 }) {
-        QVERIFY2(QFontMetrics(t->font()).horizontalAdvance(t->text()) <= t->contentsRect().width(),
-                 qPrintable(t->text()));
+    for (QLabel *t : std::initializer_list<QLabel *> { about->st_1, about->st_2, about->st_3 }) {
+        QVERIFY2(
+            QFontMetrics(t->font()).horizontalAdvance(t->text()) <= t->contentsRect().width(), qPrintable(t->text()));
     }
 
     const QSize screen = QGuiApplication::primaryScreen()->size();
