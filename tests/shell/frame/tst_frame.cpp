@@ -126,6 +126,9 @@ private Q_SLOTS:
     void aboutPlacement();
     void commonInformationButtons_data();
     void commonInformationButtons();
+    void secondPressBringsTheWindowForward_data();
+    void secondPressBringsTheWindowForward();
+    void sheetsFromTheMenuCascade();
 
 private:
     w_qorvi_main *openFrame();
@@ -1182,6 +1185,84 @@ void tst_frame::commonInformationButtons()
     for (const rt::OpenRequest &r : rt::openRequests())
         asked << r.className;
     QCOMPARE(asked, enabled ? QStringList({ "w_xtgl_yhxx", "w_xtgl_rzgl" }) : QStringList());
+}
+
+void tst_frame::secondPressBringsTheWindowForward_data()
+{
+    QTest::addColumn<QString>("item"); // pressed twice, another window brought up between the presses
+    QTest::addColumn<QString>("opens");
+    QTest::newRow("working sheet") << "m_号码查询"
+                                   << "w_qorvi_fpdmcx";
+    QTest::newRow("issuing sheet") << "m_发票开具0"
+                                   << "w_qorvi_fpkj";
+    QTest::newRow("common information") << "m_常用信息管理"
+                                        << "w_qorvi_cyxxgl";
+    QTest::newRow("fallback to the open common information") << "m_纸张作废"
+                                                             << "w_qorvi_cyxxgl";
+    QTest::newRow("about") << "m_关于"
+                           << "w_qorvi_about";
+    QTest::newRow("用户管理 from 常用信息管理") << "cb_yhgl"
+                                                << "w_xtgl_yhxx";
+    QTest::newRow("日志管理 from 常用信息管理") << "cb_rzgl"
+                                                << "w_xtgl_rzgl";
+}
+
+void tst_frame::secondPressBringsTheWindowForward()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, opens);
+    gs_yh_lx = "1";
+    gs_xzbz = "1";
+    gs_jddm = "123456789012";
+    gs_xhdw_dm = "1";
+    gs_zgswjg_dm = "1";
+    w_qorvi_main *frame = openFrame();
+    QVERIFY(frame);
+    w_qorvi_cyxxgl *cyxxgl = nullptr;
+    if (item.startsWith("cb_") || item == "m_纸张作废") {
+        menuAction(frame, "m_常用信息管理")->trigger();
+        cyxxgl = qobject_cast<w_qorvi_cyxxgl *>(rt::openWindows("w_qorvi_cyxxgl").value(0));
+        QVERIFY(cyxxgl);
+    }
+    auto press = [&] {
+        if (item == "cb_yhgl")
+            QTest::mouseClick(cyxxgl->cb_yhgl, Qt::LeftButton);
+        else if (item == "cb_rzgl")
+            QTest::mouseClick(cyxxgl->cb_rzgl, Qt::LeftButton);
+        else
+            menuAction(frame, item)->trigger();
+    };
+    press();
+    const QList<rt::Window *> first = rt::openWindows(opens);
+    QCOMPARE(first.size(), 1);
+    rt::Window *w = first.first();
+    // Something else comes to the front meanwhile: another sheet, and the frame itself.
+    menuAction(frame, "m_日期查询")->trigger();
+    frame->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), frame);
+    rt::clearOpenRequests();
+    press();
+    flush();
+    QCOMPARE(rt::openWindows(opens), first);
+    QVERIFY(rt::openRequests().isEmpty());
+    if (w->kind() == rt::WindowKind::Sheet)
+        QCOMPARE(frame->activeSheet(), w);
+    else
+        QTRY_COMPARE(QApplication::activeWindow(), w);
+}
+
+void tst_frame::sheetsFromTheMenuCascade()
+{
+    w_qorvi_main *frame = openFrame();
+    QVERIFY(frame);
+    QList<QPoint> places;
+    for (const char *item : { "m_号码查询", "m_日期查询", "m_开票人查询" }) {
+        menuAction(frame, item)->trigger();
+        places << frame->activeSheet()->parentWidget()->pos();
+    }
+    const int step = places[1].x();
+    QVERIFY(step > 0);
+    QCOMPARE(places, (QList<QPoint> { { 0, 0 }, { step, step }, { 2 * step, 2 * step } }));
 }
 
 QTEST_MAIN(tst_frame)
