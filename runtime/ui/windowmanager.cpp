@@ -440,6 +440,8 @@ QList<Window *> openWindows(const QString &className)
 
 Window *bringForward(const QString &className)
 {
+    if (className.trimmed().isEmpty())
+        return nullptr;
     const QList<Window *> open = WindowManager::instance().windows(className);
     for (auto it = open.crbegin(); it != open.crend(); ++it) {
         if (!(*it)->isClosing()) {

@@ -453,6 +453,7 @@ void tst_window::bringForward()
     if (which == QLatin1String("none")) {
         QCOMPARE(rt::bringForward(QStringLiteral("w_sheet")), nullptr);
         QCOMPARE(rt::bringForward(QStringLiteral("w_unknown")), nullptr);
+        QCOMPARE(rt::bringForward(QString()), nullptr); // names no class, not every window
         return;
     }
     if (which == QLatin1String("window")) {
