@@ -11,9 +11,27 @@
 
 #include <memory>
 
+#if defined(QORVI_HAVE_XCB)
+#include <QGuiApplication>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#endif
+
 namespace rt {
 
 namespace {
+
+#if defined(QORVI_HAVE_XCB)
+// The X screen Qt draws on: the number after the display's dot (":0.1"), 0 without one.
+int xScreenNumber()
+{
+    const QByteArray display = qgetenv("DISPLAY");
+    const qsizetype colon = display.lastIndexOf(':');
+    const qsizetype dot = display.indexOf('.', colon < 0 ? 0 : colon);
+    return dot < 0 ? 0 : display.mid(dot + 1).toInt();
+}
+#endif
 
 QString g_name;
 DisplayReader g_displayReader;
@@ -88,6 +106,38 @@ bool readDisplayEnvironment(int *width, int *height)
 void setDisplayReader(DisplayReader reader)
 {
     g_displayReader = std::move(reader);
+}
+
+bool hasWindowManager()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return QGuiApplication::platformName() != QLatin1String("offscreen");
+    return xSelectionOwned("WM_S");
+}
+
+bool xSelectionOwned(const QByteArray &prefix)
+{
+#if defined(QORVI_HAVE_XCB)
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t *c = x11 ? x11->connection() : nullptr;
+    if (!c)
+        return false;
+    const QByteArray name = prefix + QByteArray::number(xScreenNumber());
+    xcb_intern_atom_reply_t *atom
+        = xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, quint16(name.size()), name.constData()), nullptr);
+    bool owned = false;
+    if (atom && atom->atom != XCB_ATOM_NONE) {
+        xcb_get_selection_owner_reply_t *owner
+            = xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom->atom), nullptr);
+        owned = owner && owner->owner != XCB_WINDOW_NONE;
+        free(owner);
+    }
+    free(atom);
+    return owned;
+#else
+    Q_UNUSED(prefix);
+    return false;
+#endif
 }
 
 void applyDefaultFont()

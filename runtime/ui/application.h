@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <functional>
 
@@ -24,6 +25,12 @@ bool readDisplayEnvironment(int *width = nullptr, int *height = nullptr);
 // Tests put another reader in place (nullptr restores the screen's).
 using DisplayReader = std::function<bool(int *width, int *height)>;
 void setDisplayReader(DisplayReader reader);
+
+// Whether a window manager decorates, places and maximizes the windows. Only a bare X server has none.
+bool hasWindowManager();
+// Whether some client of the X server the application draws on owns the selection `prefix`<screen number>
+// (WM_S0 for a window manager, _NET_WM_CM_S0 for a compositing manager); false off X.
+bool xSelectionOwned(const QByteArray &prefix);
 
 // The application's default font for every widget and box: 宋体 9 points, so that Chinese text is
 // drawn with Chinese shapes wherever a control names no font of its own.

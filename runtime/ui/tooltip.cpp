@@ -1,5 +1,7 @@
 #include "runtime/ui/tooltip.h"
 
+#include "runtime/ui/application.h"
+
 #include <QApplication>
 #include <QDateTime>
 #include <QEvent>
@@ -8,13 +10,6 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
-
-#if defined(QORVI_HAVE_XCB)
-#include <QGuiApplication>
-#include <xcb/xcb.h>
-
-#include <cstdlib>
-#endif
 
 namespace rt {
 
@@ -26,51 +21,15 @@ std::function<bool()> &translucencyProbe()
     return probe;
 }
 
-#if defined(QORVI_HAVE_XCB)
-// The X screen Qt draws on: the number after the display's dot (":0.1"), 0 without one.
-int xScreenNumber()
-{
-    const QByteArray display = qgetenv("DISPLAY");
-    const qsizetype colon = display.lastIndexOf(':');
-    const qsizetype dot = display.indexOf('.', colon < 0 ? 0 : colon);
-    return dot < 0 ? 0 : display.mid(dot + 1).toInt();
-}
-
-// A compositing manager owns the selection _NET_WM_CM_S<screen> while it runs.
-bool xCompositing()
-{
-    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t *c = x11 ? x11->connection() : nullptr;
-    if (!c)
-        return false;
-    const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(xScreenNumber());
-    xcb_intern_atom_reply_t *atom
-        = xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, quint16(name.size()), name.constData()), nullptr);
-    bool owned = false;
-    if (atom && atom->atom != XCB_ATOM_NONE) {
-        xcb_get_selection_owner_reply_t *owner
-            = xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom->atom), nullptr);
-        owned = owner && owner->owner != XCB_WINDOW_NONE;
-        free(owner);
-    }
-    free(atom);
-    return owned;
-}
-#endif
-
 } // namespace
 
 bool screenShowsTranslucency()
 {
     if (translucencyProbe())
         return translucencyProbe()();
-    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-#if defined(QORVI_HAVE_XCB)
-        return xCompositing();
-#else
-        return false;
-#endif
-    }
+    // A compositing manager owns the selection _NET_WM_CM_S<screen> while it runs.
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        return xSelectionOwned("_NET_WM_CM_S");
     return true;
 }
 

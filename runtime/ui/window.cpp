@@ -37,7 +37,7 @@ void *Window::operator new(std::size_t size)
 void Window::operator delete(void *p) noexcept
 {
     if (reinterpret_cast<quintptr>(p) == t_newBlock)
-        t_newBlock = 0;   // its constructor threw
+        t_newBlock = 0; // its constructor threw
     ::operator delete(p);
 }
 
@@ -145,7 +145,7 @@ void Window::setOpenMaximized(bool on)
 
 void Window::setBackgroundColor(const QColor &c)
 {
-    for (QWidget *w : {static_cast<QWidget *>(this), m_canvas}) {
+    for (QWidget *w : { static_cast<QWidget *>(this), m_canvas }) {
         QPalette p = w->palette();
         p.setColor(QPalette::Window, c);
         w->setPalette(p);
@@ -179,12 +179,20 @@ void Window::setClientEdge(bool on)
 void Window::applyFlags()
 {
     if (m_kind == WindowKind::Sheet)
-        return;   // the client area owns a sheet's frame
+        return; // the client area owns a sheet's frame
     Qt::WindowFlags f;
     switch (m_kind) {
-    case WindowKind::Response: f = Qt::Dialog; break;
-    case WindowKind::Popup: f = Qt::Tool; break;
-    default: f = Qt::Window; break;
+    case WindowKind::Response:
+        f = Qt::Dialog;
+        break;
+    case WindowKind::Popup:
+        f = Qt::Tool;
+        break;
+    // An owned window is transient for its owner, so that a window manager keeps it above the owner;
+    // Qt marks only dialogs, tools and popups so.
+    default:
+        f = m_owner ? Qt::Dialog : Qt::Window;
+        break;
     }
     if (!m_titleBar) {
         f |= Qt::FramelessWindowHint;
@@ -203,6 +211,33 @@ void Window::applyFlags()
     setWindowFlags(f);
     if (visible)
         show();
+}
+
+void Window::setOwner(Window *owner)
+{
+    m_owner = owner;
+    if (m_kind == WindowKind::Sheet)
+        return;
+    applyFlags();
+    setParent(owner, windowFlags());
+}
+
+void Window::bringToFront()
+{
+    if (m_closed)
+        return;
+    if (m_subWindow) {
+        if (m_subWindow->isMinimized())
+            m_subWindow->showNormal();
+        if (Window *frame = m_parentWindow; frame && frame->clientArea())
+            frame->clientArea()->setActiveSubWindow(m_subWindow);
+        m_subWindow->raise();
+        return;
+    }
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    raise();
+    activateWindow();
 }
 
 void Window::applySize()
@@ -291,7 +326,7 @@ int Window::closeWindow()
     if (m_closed)
         return 1;
     if (m_closing)
-        return -1;   // asked again from its own close query or close event
+        return -1; // asked again from its own close query or close event
     m_closing = true;
     QPointer<Window> self(this);
     if (!WindowManager::instance().ending && closequery() == 1) {
@@ -362,7 +397,7 @@ void Window::finishClose()
     wm.removed(this);
     if (m_subWindow) {
         m_subWindow->hide();
-        m_subWindow->deleteLater();   // owns a window made with new
+        m_subWindow->deleteLater(); // owns a window made with new
         if (!m_madeWithNew) {
             setParent(nullptr);
             m_subWindow = nullptr;

@@ -14,10 +14,25 @@ class QEventLoop;
 
 namespace rt {
 
-enum class WindowKind { Main, Child, Popup, Response, MdiFrame, Sheet };
+enum class WindowKind
+{
+    Main,
+    Child,
+    Popup,
+    Response,
+    MdiFrame,
+    Sheet
+};
 
-// How a sheet is placed in the frame's client area when it opens.
-enum class Arrangement { Original, Cascaded, Layered };
+// How a sheet is placed in the frame's client area when it opens. Cascaded: at the first step of the
+// diagonal from the client area's corner (one title bar's height per step) that no open sheet holds,
+// starting again at the corner when the sheet would reach past the client area.
+enum class Arrangement
+{
+    Original,
+    Cascaded,
+    Layered
+};
 
 // Every window of the system. Controls sit on canvas() at layout-unit positions; an MDI frame also
 // has a menu bar, toolbars and its client area. Events are virtual members named as the system names them.
@@ -44,12 +59,12 @@ public:
     WindowKind kind() const { return m_kind; }
     void setTitle(const QString &title);
     QString title() const;
-    void setDesignSize(int widthUnits, int heightUnits);  // fixed size in layout units
+    void setDesignSize(int widthUnits, int heightUnits); // fixed size in layout units
     int designWidth() const { return m_designWidth; }
     int designHeight() const { return m_designHeight; }
     void setResizable(bool on);
     bool isResizable() const { return m_resizable; }
-    void setTitleBar(bool on);                           // false: no caption, no close box
+    void setTitleBar(bool on); // false: no caption, no close box
     void setControlMenu(bool on);
     void setMinMaxBoxes(bool minimize, bool maximize);
     void setCentered(bool on);
@@ -60,12 +75,19 @@ public:
     bool hasClientEdge() const { return m_clientEdge != nullptr; }
 
     QWidget *canvas() const { return m_canvas; }
-    QMdiArea *clientArea() const { return m_clientArea; }  // MDI frames only; nullptr otherwise
+    QMdiArea *clientArea() const { return m_clientArea; } // MDI frames only; nullptr otherwise
 
     // The window this one was opened in: a sheet's frame, a child's or response window's parent.
     Window *parentWindow() const { return m_parentWindow; }
     // A sheet's place in the frame's window list (as opened), 0 for every other window.
     int menuPosition() const { return m_menuPosition; }
+    // The window this one stays in front of: the window it was opened in, or the application's frame for a
+    // window opened while the frame is open; nullptr for the frame, its sheets and windows opened before it.
+    Window *owner() const { return m_owner; }
+
+    // Brings the window to the front and gives it the focus: a sheet within its frame, any other window
+    // on the screen (restored when it is minimized).
+    void bringToFront();
 
     // Position and size in layout units (the system's Move and Resize).
     void move(int xUnits, int yUnits);
@@ -80,10 +102,10 @@ public:
     double timerInterval() const;
 
     // Events. The default results are the runtime's: 0 for each.
-    virtual void create() { }            // make the controls; runs before open
+    virtual void create() { } // make the controls; runs before open
     virtual long open() { return 0; }
     virtual long closequery() { return 0; } // 1 keeps the window open
-    virtual void onclose() { }           // the close event
+    virtual void onclose() { } // the close event
     virtual void timer() { }
     // Key-down of the window, with the Windows virtual-key code. Keys pressed in the window's
     // controls arrive here first; a handler that synthesises keystrokes (keybd_event) consumes the key,
@@ -118,8 +140,9 @@ private:
     friend class WindowManager;
     void applyFlags();
     void applySize();
+    void setOwner(Window *owner);
     void finishClose();
-    QWidget *frameWidget() const;   // the widget that moves: the sub-window of a sheet, else this
+    QWidget *frameWidget() const; // the widget that moves: the sub-window of a sheet, else this
 
     QString m_className;
     bool m_madeWithNew = false;
@@ -129,6 +152,7 @@ private:
     QMdiArea *m_clientArea = nullptr;
     QMdiSubWindow *m_subWindow = nullptr;
     QPointer<Window> m_parentWindow;
+    QPointer<Window> m_owner;
     QTimer *m_timer = nullptr;
     QEventLoop *m_loop = nullptr;
     int m_menuPosition = 0;
@@ -171,7 +195,7 @@ bool hasWindowClass(const QString &className);
 struct OpenRequest
 {
     QString className;
-    QString how;          // "open", "openwithparm", "opensheet", "opensheetwithparm"
+    QString how; // "open", "openwithparm", "opensheet", "opensheetwithparm"
     QString stringParm;
     QObject *objectParm = nullptr;
     Window *parent = nullptr;
@@ -192,9 +216,9 @@ int openWithParm(const QString &className, const QString &parm, Window *parent =
 int openWithParm(const QString &className, double parm, Window *parent = nullptr, Window **opened = nullptr);
 int openWithParm(const QString &className, QObject *parm, Window *parent = nullptr, Window **opened = nullptr);
 int openSheet(const QString &className, Window *frame, const QString &parm, int position, Arrangement arrangement,
-              Window **opened = nullptr);
-int openSheetWithParm(const QString &className, QObject *parm, Window *frame, int position,
-                      Arrangement arrangement, Window **opened = nullptr);
+    Window **opened = nullptr);
+int openSheetWithParm(const QString &className, QObject *parm, Window *frame, int position, Arrangement arrangement,
+    Window **opened = nullptr);
 
 // Closes a window as closeWindow does; once it has closed, `value` is what message() holds
 // (stringParm, doubleParm or powerObjectParm) when the open of a response window returns.
@@ -205,5 +229,9 @@ int closeWithReturn(Window *window, QObject *value);
 
 // The open windows of a class, oldest first; every open window when the name is empty.
 QList<Window *> openWindows(const QString &className = {});
+
+// A command whose window is already open brings that window forward instead of opening a second one:
+// the newest open window of the class, brought to the front, or nullptr when none is open.
+Window *bringForward(const QString &className);
 
 } // namespace rt

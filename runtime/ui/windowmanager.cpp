@@ -1,5 +1,6 @@
 #include "runtime/ui/windowmanager.h"
 
+#include "runtime/ui/application.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/keyboard.h"
 
@@ -9,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 
 namespace rt {
 
@@ -16,7 +18,7 @@ namespace {
 
 QString classKey(const QString &className)
 {
-    return className.trimmed().toLower();   // class names are not case-sensitive
+    return className.trimmed().toLower(); // class names are not case-sensitive
 }
 
 Window *windowOf(QObject *o)
@@ -61,7 +63,7 @@ CommandButton *findButton(Window *window, bool isDefault)
 
 WindowManager &WindowManager::instance()
 {
-    static WindowManager *manager = new WindowManager;   // lives as long as the process
+    static WindowManager *manager = new WindowManager; // lives as long as the process
     return *manager;
 }
 
@@ -105,7 +107,7 @@ void WindowManager::installKeyFilter()
     qApp->installEventFilter(this);
     m_filterInstalled = true;
     if (auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        gui->setQuitOnLastWindowClosed(false);   // the runtime decides when the run ends
+        gui->setQuitOnLastWindowClosed(false); // the runtime decides when the run ends
 }
 
 int WindowManager::openWindow(OpenRequest request, const std::function<void()> &setParms, Window **opened)
@@ -143,8 +145,8 @@ int WindowManager::openWindow(OpenRequest request, const std::function<void()> &
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->setWindowTitle(w->windowTitle());
         w->m_subWindow = sub;
-    } else if (request.parent && w->kind() != WindowKind::Main) {
-        w->setParent(request.parent, w->windowFlags());
+    } else if (Window *owner = ownerFor(w, request)) {
+        w->setOwner(owner);
     }
     if (w->kind() == WindowKind::Response)
         w->setWindowModality(Qt::ApplicationModal);
@@ -177,6 +179,40 @@ int WindowManager::openWindow(OpenRequest request, const std::function<void()> &
     return 1;
 }
 
+Window *WindowManager::ownerFor(const Window *w, const OpenRequest &request) const
+{
+    if (w->kind() == WindowKind::MdiFrame)
+        return nullptr;
+    if (request.parent && w->kind() != WindowKind::Main)
+        return request.parent;
+    // Every other window opened while the application's frame is open belongs to the frame: it stays in
+    // front of the frame whatever the user or a message box activates.
+    for (Window *frame : windows({})) {
+        if (frame != w && frame->kind() == WindowKind::MdiFrame && !frame->isClosing())
+            return frame;
+    }
+    return nullptr;
+}
+
+QPoint WindowManager::cascadePlace(const Window *w) const
+{
+    const QMdiSubWindow *sub = w->m_subWindow;
+    const QWidget *area = w->m_parentWindow->clientArea()->viewport();
+    const int step = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);
+    QList<QPoint> taken;
+    for (const Window *sheet : w->m_parentWindow->sheets()) {
+        if (sheet != w && !sheet->m_layered && sheet->m_subWindow)
+            taken << sheet->m_subWindow->pos();
+    }
+    for (int n = 0;; ++n) {
+        const QPoint at(n * step, n * step);
+        if (n > 0 && (at.x() + sub->width() > area->width() || at.y() + sub->height() > area->height()))
+            return { 0, 0 }; // every step that fits is held: start again at the corner
+        if (!taken.contains(at))
+            return at;
+    }
+}
+
 void WindowManager::showOpened(Window *w, const OpenRequest &request)
 {
     if (QMdiSubWindow *sub = w->m_subWindow) {
@@ -188,14 +224,11 @@ void WindowManager::showOpened(Window *w, const OpenRequest &request)
             sub->setGeometry(w->m_parentWindow->clientArea()->viewport()->rect());
             sub->show();
             break;
-        case Arrangement::Cascaded: {
-            // Each new sheet a title bar's height below and right of the previous one.
-            const int step = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);
-            const int n = static_cast<int>(w->m_parentWindow->sheets().size()) - 1;
-            sub->move(n * step, n * step);
+        case Arrangement::Cascaded:
+            sub->adjustSize();
+            sub->move(cascadePlace(w));
             sub->show();
             break;
-        }
         case Arrangement::Original:
             if (!w->m_placed)
                 sub->move(0, 0);
@@ -206,10 +239,17 @@ void WindowManager::showOpened(Window *w, const OpenRequest &request)
         w->m_parentWindow->clientArea()->setActiveSubWindow(sub);
         return;
     }
-    if (w->m_maximized)
+    if (w->m_maximized) {
         w->showMaximized();
-    else
+        // Nobody maximizes on a bare X server: the window fills the screen itself. Under a window manager
+        // that would undo the maximizing the manager does a moment later, with the title off the screen.
+        if (!hasWindowManager()) {
+            if (const QScreen *screen = w->screen())
+                w->setGeometry(screen->availableGeometry());
+        }
+    } else {
         w->show();
+    }
     w->activateWindow();
 }
 
@@ -321,40 +361,46 @@ void setParms(const QString &s, double d, QObject *o)
 
 int open(const QString &className, Window *parent, Window **opened)
 {
-    OpenRequest r{className, QStringLiteral("open"), {}, nullptr, parent};
-    return WindowManager::instance().openWindow(r, [] { setParms({}, 0, nullptr); }, opened);
+    OpenRequest r { className, QStringLiteral("open"), {}, nullptr, parent };
+    return WindowManager::instance().openWindow(
+        r, [] { setParms({}, 0, nullptr); }, opened);
 }
 
 int openWithParm(const QString &className, const QString &parm, Window *parent, Window **opened)
 {
-    OpenRequest r{className, QStringLiteral("openwithparm"), parm, nullptr, parent};
-    return WindowManager::instance().openWindow(r, [parm] { setParms(parm, 0, nullptr); }, opened);
+    OpenRequest r { className, QStringLiteral("openwithparm"), parm, nullptr, parent };
+    return WindowManager::instance().openWindow(
+        r, [parm] { setParms(parm, 0, nullptr); }, opened);
 }
 
 int openWithParm(const QString &className, double parm, Window *parent, Window **opened)
 {
-    OpenRequest r{className, QStringLiteral("openwithparm"), QString::number(parm), nullptr, parent};
-    return WindowManager::instance().openWindow(r, [parm] { setParms({}, parm, nullptr); }, opened);
+    OpenRequest r { className, QStringLiteral("openwithparm"), QString::number(parm), nullptr, parent };
+    return WindowManager::instance().openWindow(
+        r, [parm] { setParms({}, parm, nullptr); }, opened);
 }
 
 int openWithParm(const QString &className, QObject *parm, Window *parent, Window **opened)
 {
-    OpenRequest r{className, QStringLiteral("openwithparm"), {}, parm, parent};
-    return WindowManager::instance().openWindow(r, [parm] { setParms({}, 0, parm); }, opened);
+    OpenRequest r { className, QStringLiteral("openwithparm"), {}, parm, parent };
+    return WindowManager::instance().openWindow(
+        r, [parm] { setParms({}, 0, parm); }, opened);
 }
 
 int openSheet(const QString &className, Window *frame, const QString &parm, int position, Arrangement arrangement,
-              Window **opened)
+    Window **opened)
 {
-    OpenRequest r{className, QStringLiteral("opensheet"), parm, nullptr, frame, position, arrangement};
-    return WindowManager::instance().openWindow(r, [parm] { setParms(parm, 0, nullptr); }, opened);
+    OpenRequest r { className, QStringLiteral("opensheet"), parm, nullptr, frame, position, arrangement };
+    return WindowManager::instance().openWindow(
+        r, [parm] { setParms(parm, 0, nullptr); }, opened);
 }
 
-int openSheetWithParm(const QString &className, QObject *parm, Window *frame, int position,
-                      Arrangement arrangement, Window **opened)
+int openSheetWithParm(
+    const QString &className, QObject *parm, Window *frame, int position, Arrangement arrangement, Window **opened)
 {
-    OpenRequest r{className, QStringLiteral("opensheetwithparm"), {}, parm, frame, position, arrangement};
-    return WindowManager::instance().openWindow(r, [parm] { setParms({}, 0, parm); }, opened);
+    OpenRequest r { className, QStringLiteral("opensheetwithparm"), {}, parm, frame, position, arrangement };
+    return WindowManager::instance().openWindow(
+        r, [parm] { setParms({}, 0, parm); }, opened);
 }
 
 int WindowManager::closeReturning(Window *window, const QString &s, double d, QObject *o)
@@ -368,7 +414,7 @@ int WindowManager::closeReturning(Window *window, const QString &s, double d, QO
     window->m_returnObject = o;
     const int result = window->closeWindow();
     if (result != 1 && guard)
-        window->m_hasReturn = false;   // it stays open: the value is not handed back
+        window->m_hasReturn = false; // it stays open: the value is not handed back
     return result;
 }
 
@@ -390,6 +436,20 @@ int closeWithReturn(Window *window, QObject *value)
 QList<Window *> openWindows(const QString &className)
 {
     return WindowManager::instance().windows(className);
+}
+
+Window *bringForward(const QString &className)
+{
+    if (className.trimmed().isEmpty())
+        return nullptr;
+    const QList<Window *> open = WindowManager::instance().windows(className);
+    for (auto it = open.crbegin(); it != open.crend(); ++it) {
+        if (!(*it)->isClosing()) {
+            (*it)->bringToFront();
+            return *it;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace rt

@@ -41,6 +41,8 @@ private:
     void installKeyFilter();
     bool dispatchKey(QWidget *receiver, QKeyEvent *event);
     void showOpened(Window *w, const OpenRequest &request);
+    Window *ownerFor(const Window *w, const OpenRequest &request) const;
+    QPoint cascadePlace(const Window *w) const;
 
     QHash<QString, WindowFactory> m_classes;
     QList<QPointer<Window>> m_open;

@@ -86,8 +86,9 @@ m_qorvi_menu::m_qorvi_menu()
 void m_qorvi_menu::refuse(const QString &notice)
 {
     rt::messageBox(QStringLiteral("提示"), notice, rt::Icon::Exclamation, rt::Buttons::OK);
-    rt::openSheet(QStringLiteral("w_qorvi_cyxxgl"), w_qorvi_main::instance(), QString(), gi_menu_location,
-        rt::Arrangement::Original);
+    if (!rt::bringForward(QStringLiteral("w_qorvi_cyxxgl")))
+        rt::openSheet(QStringLiteral("w_qorvi_cyxxgl"), w_qorvi_main::instance(), QString(), gi_menu_location,
+            rt::Arrangement::Cascaded);
 }
 
 bool m_qorvi_menu::issueChecks()
@@ -128,14 +129,19 @@ bool m_qorvi_menu::blankPaperChecks()
     return true;
 }
 
+// A command whose window is open already brings it forward: one window per command, never two editors of
+// the same data.
 void m_qorvi_menu::openWorkingSheet(const QString &className)
 {
-    rt::openSheet(className, w_qorvi_main::instance(), QStringLiteral(""), gi_menu_location, rt::Arrangement::Original);
+    if (!rt::bringForward(className))
+        rt::openSheet(
+            className, w_qorvi_main::instance(), QStringLiteral(""), gi_menu_location, rt::Arrangement::Cascaded);
 }
 
 void m_qorvi_menu::openWithFrame(const QString &className)
 {
-    rt::openWithParm(className, static_cast<QObject *>(parentWindow()));
+    if (!rt::bringForward(className))
+        rt::openWithParm(className, static_cast<QObject *>(parentWindow()));
 }
 
 void m_qorvi_menu::m_发票开具0_clicked()
@@ -227,5 +233,6 @@ void m_qorvi_menu::m_帮助f1_clicked()
 
 void m_qorvi_menu::m_关于_clicked()
 {
-    rt::open(QStringLiteral("w_qorvi_about"));
+    if (!rt::bringForward(QStringLiteral("w_qorvi_about")))
+        rt::open(QStringLiteral("w_qorvi_about"));
 }

@@ -9,8 +9,6 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QPalette>
-#include <QScreen>
-#include <QTimer>
 
 w_qorvi_main::w_qorvi_main(QWidget *parent)
     : rt::Window(QStringLiteral("w_qorvi_main"), parent)
@@ -53,15 +51,6 @@ long w_qorvi_main::open()
     rt::setToolbarUserControl(true);
     rt::setToolbarText(true);
     rt::setToolbarTips(gs_tooltip == QLatin1String("1"));
-    // Without a window manager a maximized window keeps its design size: fill the screen then.
-    QTimer::singleShot(0, this, [this] {
-        QScreen *s = screen();
-        if (!s || !isMaximized())
-            return;
-        const QSize free = s->availableGeometry().size();
-        if (frameGeometry().width() < free.width() - 50 && frameGeometry().height() < free.height() - 50)
-            setGeometry(s->availableGeometry());
-    });
     return 0;
 }
 

@@ -3,10 +3,13 @@
 #include "runtime/ui/application.h"
 #include "runtime/ui/units.h"
 
+#include <QApplication>
 #include <QHash>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 using namespace rt;
 
@@ -62,6 +65,10 @@ private Q_SLOTS:
     void sheetRefusingKeepsFrameOpen();
     void sheetCloseBoxAsks();
     void childWindowsCloseWithTheirParent();
+    void sheetsCascade();
+    void windowsOpenedInFrontOfTheFrame();
+    void bringForward_data();
+    void bringForward();
     void designSizeInLayoutUnits();
     void windowNotMadeWithNew_data();
     void windowNotMadeWithNew();
@@ -83,7 +90,7 @@ void tst_window::cleanup()
         w->closeWindow();
     flushDeletes();
     QVERIFY(openWindows().isEmpty());
-    resetApplication();   // a closed frame ends the run
+    resetApplication(); // a closed frame ends the run
     g_log.clear();
     g_setup.clear();
     clearOpenRequests();
@@ -104,8 +111,8 @@ void tst_window::openByClassName()
     QVERIFY(opened);
     QCOMPARE(opened->className(), QStringLiteral("w_main"));
     QVERIFY(opened->isVisible());
-    QCOMPARE(openWindows(QStringLiteral("w_main")), QList<Window *>{opened});
-    QCOMPARE(g_log, (QStringList{"w_main:create", "w_main:open"}));
+    QCOMPARE(openWindows(QStringLiteral("w_main")), QList<Window *> { opened });
+    QCOMPARE(g_log, (QStringList { "w_main:create", "w_main:open" }));
     QCOMPARE(openRequests().size(), 1);
     QCOMPARE(openRequests().last().how, QStringLiteral("open"));
     QCOMPARE(openRequests().last().result, 1);
@@ -144,7 +151,7 @@ void tst_window::messageParameters()
 
 void tst_window::modalOpenReturnsItsValue_data()
 {
-    QTest::addColumn<int>("how");          // 0 plain close, 1 string, 2 double
+    QTest::addColumn<int>("how"); // 0 plain close, 1 string, 2 double
     QTest::addColumn<QString>("string");
     QTest::addColumn<double>("number");
     QTest::newRow("string") << 1 << "确定" << 0.0;
@@ -201,12 +208,13 @@ void tst_window::refusedCloseKeepsValueBack()
 void tst_window::closeQueryKeepsWindowOpen()
 {
     bool keep = true;
-    g_setup[QStringLiteral("w_main")] = [&](ProbeWindow *w) { w->onCloseQuery = [&](ProbeWindow *) { return keep ? 1L : 0L; }; };
+    g_setup[QStringLiteral("w_main")]
+        = [&](ProbeWindow *w) { w->onCloseQuery = [&](ProbeWindow *) { return keep ? 1L : 0L; }; };
     Window *w = nullptr;
     QCOMPARE(open(QStringLiteral("w_main"), nullptr, &w), 1);
     QPointer<Window> guard(w);
     QCOMPARE(w->closeWindow(), -1);
-    QVERIFY(!w->close());   // the close box asks the same
+    QVERIFY(!w->close()); // the close box asks the same
     flushDeletes();
     QVERIFY(guard);
     QVERIFY(w->isVisible());
@@ -215,12 +223,14 @@ void tst_window::closeQueryKeepsWindowOpen()
     QVERIFY(w->close());
     flushDeletes();
     QVERIFY(!guard);
-    QCOMPARE(g_log.mid(2), (QStringList{"w_main:closequery", "w_main:closequery", "w_main:closequery", "w_main:close"}));
+    QCOMPARE(
+        g_log.mid(2), (QStringList { "w_main:closequery", "w_main:closequery", "w_main:closequery", "w_main:close" }));
 }
 
 void tst_window::windowClosedByItsOwnOpen()
 {
-    g_setup[QStringLiteral("w_main")] = [](ProbeWindow *w) { w->onOpen = [](ProbeWindow *self) { self->closeWindow(); }; };
+    g_setup[QStringLiteral("w_main")]
+        = [](ProbeWindow *w) { w->onOpen = [](ProbeWindow *self) { self->closeWindow(); }; };
     Window *w = reinterpret_cast<Window *>(0x1);
     QCOMPARE(open(QStringLiteral("w_main"), nullptr, &w), -1);
     QCOMPARE(w, nullptr);
@@ -270,12 +280,12 @@ void tst_window::sheetsOfAFrame()
     QTRY_COMPARE(back->parentWidget()->geometry(), frame->clientArea()->viewport()->rect());
     QCOMPARE(probe(work)->seenParm, QStringLiteral("工作页"));
     QCOMPARE(work->menuPosition(), 5);
-    QCOMPARE(frame->sheets(), (QList<Window *>{back, work}));
+    QCOMPARE(frame->sheets(), (QList<Window *> { back, work }));
     QCOMPARE(frame->activeSheet(), work);
     QCOMPARE(openRequests().last().how, QStringLiteral("opensheet"));
     QCOMPARE(openRequests().last().position, 5);
     work->closeWindow();
-    QCOMPARE(frame->sheets(), QList<Window *>{back});
+    QCOMPARE(frame->sheets(), QList<Window *> { back });
     QCOMPARE(frame->activeSheet(), back);
 }
 
@@ -296,7 +306,7 @@ void tst_window::frameClosesItsSheets()
     g_log.clear();
     QCOMPARE(frame->closeWindow(), 1);
     // The frame asks first, then each sheet closes with its own events.
-    QCOMPARE(g_log, (QStringList{"w_frame:closequery", "w_sheet:closequery", "w_sheet:close", "w_frame:close"}));
+    QCOMPARE(g_log, (QStringList { "w_frame:closequery", "w_sheet:closequery", "w_sheet:close", "w_frame:close" }));
     flushDeletes();
     QVERIFY(openWindows().isEmpty());
 }
@@ -311,7 +321,7 @@ void tst_window::sheetRefusingKeepsFrameOpen()
     QCOMPARE(frame->closeWindow(), -1);
     QVERIFY(!frame->isClosed());
     QVERIFY(!sheet->isClosed());
-    QCOMPARE(frame->sheets(), QList<Window *>{sheet});
+    QCOMPARE(frame->sheets(), QList<Window *> { sheet });
     g_setup.clear();
     // Let cleanup close them.
     probe(sheet)->onCloseQuery = nullptr;
@@ -320,13 +330,14 @@ void tst_window::sheetRefusingKeepsFrameOpen()
 void tst_window::sheetCloseBoxAsks()
 {
     bool keep = true;
-    g_setup[QStringLiteral("w_sheet")] = [&](ProbeWindow *w) { w->onCloseQuery = [&](ProbeWindow *) { return keep ? 1L : 0L; }; };
+    g_setup[QStringLiteral("w_sheet")]
+        = [&](ProbeWindow *w) { w->onCloseQuery = [&](ProbeWindow *) { return keep ? 1L : 0L; }; };
     Window *frame = nullptr;
     Window *sheet = nullptr;
     QCOMPARE(open(QStringLiteral("w_frame"), nullptr, &frame), 1);
     QCOMPARE(openSheet(QStringLiteral("w_sheet"), frame, QString(), 0, Arrangement::Original, &sheet), 1);
     QWidget *sub = sheet->parentWidget();
-    QVERIFY(!sub->close());   // the sub-window's close box
+    QVERIFY(!sub->close()); // the sub-window's close box
     QVERIFY(!sheet->isClosed());
     keep = false;
     QVERIFY(sub->close());
@@ -348,6 +359,131 @@ void tst_window::childWindowsCloseWithTheirParent()
     QVERIFY(g_log.contains(QStringLiteral("w_child:close")));
     flushDeletes();
     QVERIFY(!guard);
+}
+
+void tst_window::sheetsCascade()
+{
+    Window *frame = nullptr;
+    QCOMPARE(open(QStringLiteral("w_frame"), nullptr, &frame), 1);
+    frame->setResizable(true);
+    frame->resize(600, 500);
+    QTRY_VERIFY(frame->clientArea()->viewport()->height() > 400);
+    QCOMPARE(openSheet(QStringLiteral("w_sheet"), frame, QString(), 0, Arrangement::Layered), 1);
+    auto place = [&] {
+        Window *sheet = nullptr;
+        openSheet(QStringLiteral("w_sheet"), frame, QString(), 5, Arrangement::Cascaded, &sheet);
+        return sheet;
+    };
+    // The background fills the client area and holds no step of the diagonal.
+    QList<Window *> opened { place(), place(), place() };
+    const int step = opened[1]->parentWidget()->x();
+    QVERIFY(step > 0);
+    for (int n = 0; n < 3; ++n)
+        QCOMPARE(opened[n]->parentWidget()->pos(), QPoint(n * step, n * step));
+    QCOMPARE(frame->activeSheet(), opened[2]);
+    // A closed sheet leaves its step free for the next one.
+    opened[1]->closeWindow();
+    QCOMPARE(place()->parentWidget()->pos(), QPoint(step, step));
+    // Past the client area's edge the diagonal starts again at the corner.
+    const int target = opened[0]->parentWidget()->width() + 2 * step + step / 2;
+    frame->resize(frame->width() - (frame->clientArea()->viewport()->width() - target), frame->height());
+    QTRY_COMPARE(frame->clientArea()->viewport()->width(), target);
+    QCOMPARE(place()->parentWidget()->pos(), QPoint(0, 0));
+}
+
+void tst_window::windowsOpenedInFrontOfTheFrame()
+{
+    Window *before = nullptr;
+    QCOMPARE(open(QStringLiteral("w_main"), nullptr, &before), 1);
+    QCOMPARE(before->owner(), nullptr);
+    QCOMPARE(before->windowType(), Qt::Window);
+    Window *frame = nullptr;
+    QCOMPARE(open(QStringLiteral("w_frame"), nullptr, &frame), 1);
+    QCOMPARE(frame->owner(), nullptr);
+    // Opened with or without a parent, each window belongs to the frame or to its parent: a window manager
+    // keeps it above them (Qt marks an owned window transient for its owner).
+    Window *main = nullptr;
+    Window *dialog = nullptr;
+    Window *child = nullptr;
+    Window *sheet = nullptr;
+    QCOMPARE(open(QStringLiteral("w_main"), nullptr, &main), 1);
+    QCOMPARE(openSheet(QStringLiteral("w_sheet"), frame, QString(), 5, Arrangement::Cascaded, &sheet), 1);
+    QCOMPARE(open(QStringLiteral("w_child"), main, &child), 1);
+    QCOMPARE(openWithParm(QStringLiteral("w_main"), frame, nullptr), 1);
+    Window *withParm = openWindows(QStringLiteral("w_main")).last();
+    QTimer::singleShot(0, this, [&] {
+        dialog = openWindows(QStringLiteral("w_dialog")).value(0);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->owner(), frame);
+        QCOMPARE(dialog->parentWidget(), frame);
+        dialog->closeWindow();
+    });
+    QCOMPARE(open(QStringLiteral("w_dialog")), 1);
+    QVERIFY(dialog);
+    for (Window *w : { main, withParm }) {
+        QCOMPARE(w->owner(), frame);
+        QCOMPARE(w->parentWidget(), frame);
+        QVERIFY(w->isWindow() && w->isVisible());
+        QCOMPARE(w->windowType(), Qt::Dialog);
+        QVERIFY(w->windowHandle()->transientParent() == frame->windowHandle());
+    }
+    QCOMPARE(child->owner(), main);
+    QCOMPARE(sheet->owner(), nullptr);
+    // The frame's close takes them all.
+    QCOMPARE(frame->closeWindow(), 1);
+    for (Window *w : { main, withParm, child, sheet })
+        QVERIFY(w->isClosed());
+}
+
+void tst_window::bringForward_data()
+{
+    QTest::addColumn<QString>("which");
+    QTest::newRow("none open") << "none";
+    QTest::newRow("sheet") << "sheet";
+    QTest::newRow("minimized sheet") << "minimized sheet";
+    QTest::newRow("window") << "window";
+}
+
+void tst_window::bringForward()
+{
+    QFETCH(QString, which);
+    Window *frame = nullptr;
+    QCOMPARE(open(QStringLiteral("w_frame"), nullptr, &frame), 1);
+    QApplication::setActiveWindow(frame);
+    if (which == QLatin1String("none")) {
+        QCOMPARE(rt::bringForward(QStringLiteral("w_sheet")), nullptr);
+        QCOMPARE(rt::bringForward(QStringLiteral("w_unknown")), nullptr);
+        QCOMPARE(rt::bringForward(QString()), nullptr); // names no class, not every window
+        return;
+    }
+    if (which == QLatin1String("window")) {
+        Window *w = nullptr;
+        QCOMPARE(open(QStringLiteral("w_main"), nullptr, &w), 1);
+        QApplication::setActiveWindow(frame);
+        QTRY_COMPARE(QApplication::activeWindow(), frame);
+        QCOMPARE(rt::bringForward(QStringLiteral("W_MAIN")), w);
+        QTRY_COMPARE(QApplication::activeWindow(), w);
+        QCOMPARE(openWindows(QStringLiteral("w_main")).size(), 1);
+        return;
+    }
+    Window *first = nullptr;
+    Window *second = nullptr;
+    QCOMPARE(openSheet(QStringLiteral("w_sheet"), frame, QString(), 5, Arrangement::Cascaded, &first), 1);
+    QCOMPARE(openSheet(QStringLiteral("w_main"), frame, QString(), 5, Arrangement::Cascaded, &second), 1);
+    auto *sub = qobject_cast<QMdiSubWindow *>(first->parentWidget());
+    if (which == QLatin1String("minimized sheet")) {
+        sub->showMinimized();
+        frame->clientArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(second->parentWidget()));
+    }
+    QCOMPARE(frame->activeSheet(), second);
+    clearOpenRequests();
+    QCOMPARE(rt::bringForward(QStringLiteral("w_sheet")), first);
+    QCOMPARE(frame->activeSheet(), first);
+    QVERIFY(!sub->isMinimized());
+    QCOMPARE(frame->clientArea()->subWindowList(QMdiArea::StackingOrder).last(), sub);
+    // Nothing is opened for it.
+    QVERIFY(openRequests().isEmpty());
+    QCOMPARE(frame->sheets().size(), 2);
 }
 
 void tst_window::designSizeInLayoutUnits()
@@ -408,7 +544,7 @@ void tst_window::windowNotMadeWithNew()
         QPointer<Window> guard(frame);
         QCOMPARE(frame->closeWindow(), 1);
         flushDeletes();
-        QVERIFY(!guard);   // the parent made with new is gone, its child on the stack is not
+        QVERIFY(!guard); // the parent made with new is gone, its child on the stack is not
     }
     flushDeletes();
     QVERIFY(local.isClosed());
@@ -422,8 +558,11 @@ void tst_window::madeWithNewIsTheOuterWindowOnly()
 {
     struct Outer : ProbeWindow
     {
-        Outer() : ProbeWindow(QStringLiteral("w_outer")) { }
-        ProbeWindow inner {QStringLiteral("w_inner")};
+        Outer()
+            : ProbeWindow(QStringLiteral("w_outer"))
+        {
+        }
+        ProbeWindow inner { QStringLiteral("w_inner") };
     };
     auto *outer = new Outer;
     QVERIFY(outer->isMadeWithNew());

@@ -17,8 +17,8 @@
 #include "shell/windows/registry.h"
 #include "shell/windows/w_qorvi_back.h"
 #include "shell/windows/w_qorvi_main.h"
-#include "windows/registry.h"
 #include "support/screenshot.h"
+#include "windows/registry.h"
 #include "windows/settings/w_qorvi_about.h"
 #include "windows/settings/w_toolbars.h"
 
@@ -49,9 +49,9 @@ const QString noticeSeller = QStringLiteral("请先在\"常用信息管理\"中�
 const QString noticeTaxOffice = QStringLiteral("请先在\"常用信息管理\"中填写\"主管税务机关\"内容！");
 
 // The working windows that stand in for functions outside this system.
-const QStringList outsideClasses = { "w_qorvi_fpkj", "w_qorvi_fptp", "w_qorvi_fpsjzf", "w_qorvi_fpzzzf", "w_qorvi_sjjh",
-    "w_qorvi_fpdmcx", "w_qorvi_kprqcx", "w_qorvi_kprcx", "w_qorvi_zhcx", "w_qorvi_kprqtj", "w_qorvi_list",
-    "w_qorvi_cyxxgl" };
+const QStringList outsideClasses
+    = { "w_qorvi_fpkj", "w_qorvi_fptp", "w_qorvi_fpsjzf", "w_qorvi_fpzzzf", "w_qorvi_sjjh", "w_qorvi_fpdmcx",
+          "w_qorvi_kprqcx", "w_qorvi_kprcx", "w_qorvi_zhcx", "w_qorvi_kprqtj", "w_qorvi_list", "w_qorvi_cyxxgl" };
 
 void flush()
 {
@@ -126,6 +126,9 @@ private Q_SLOTS:
     void aboutPlacement();
     void commonInformationButtons_data();
     void commonInformationButtons();
+    void secondPressBringsTheWindowForward_data();
+    void secondPressBringsTheWindowForward();
+    void sheetsFromTheMenuCascade();
 
 private:
     w_qorvi_main *openFrame();
@@ -506,7 +509,7 @@ void tst_frame::commands()
             QCOMPARE(req.how, QStringLiteral("opensheet"));
             QCOMPARE(req.parent, frame);
             QCOMPARE(req.position, 5);
-            QCOMPARE(req.arrangement, rt::Arrangement::Original);
+            QCOMPARE(req.arrangement, rt::Arrangement::Cascaded);
             // A working sheet gets "" as its parameter, the fallback sheet none at all.
             QCOMPARE(req.stringParm.isNull(), how == QLatin1String("opensheetnoparm"));
             QVERIFY(req.stringParm.isEmpty());
@@ -826,7 +829,8 @@ void tst_frame::timerTicksUnderAModalDialog()
                 box->close();
             }
         });
-        QCOMPARE(rt::messageBox(QStringLiteral("提示"), QStringLiteral("请稍候"), rt::Icon::Information, rt::Buttons::OK),
+        QCOMPARE(
+            rt::messageBox(QStringLiteral("提示"), QStringLiteral("请稍候"), rt::Icon::Information, rt::Buttons::OK),
             1);
         rt::setPrompter(m_prompter.get());
     } else {
@@ -926,7 +930,8 @@ void tst_frame::statusBarShowsItsTextsWhole()
         const QRect picture = bar->objectRect(f[1], 1);
         for (int x = picture.right() + 1; x <= picture.right() + 3; ++x)
             for (int y = box.top() + 1; y < box.bottom(); ++y)
-                QVERIFY2(qGray(image.pixel(x, y)) > 160, qPrintable(QStringLiteral("%1 at %2,%3").arg(f[0]).arg(x).arg(y)));
+                QVERIFY2(
+                    qGray(image.pixel(x, y)) > 160, qPrintable(QStringLiteral("%1 at %2,%3").arg(f[0]).arg(x).arg(y)));
     }
 }
 
@@ -1083,9 +1088,9 @@ void tst_frame::aboutWindow()
     QCOMPARE(about->st_1->text(), QStringLiteral("甲式凭单"));
     QVERIFY(about->hasClientEdge());
     // Every text shows whole in its box.
-    for (QLabel *t : std::initializer_list<QLabel *>{ about->st_1, about->st_2, about->st_3 }) {
-        QVERIFY2(QFontMetrics(t->font()).horizontalAdvance(t->text()) <= t->contentsRect().width(),
-                 qPrintable(t->text()));
+    for (QLabel *t : std::initializer_list<QLabel *> { about->st_1, about->st_2, about->st_3 }) {
+        QVERIFY2(
+            QFontMetrics(t->font()).horizontalAdvance(t->text()) <= t->contentsRect().width(), qPrintable(t->text()));
     }
 
     const QSize screen = QGuiApplication::primaryScreen()->size();
@@ -1180,6 +1185,84 @@ void tst_frame::commonInformationButtons()
     for (const rt::OpenRequest &r : rt::openRequests())
         asked << r.className;
     QCOMPARE(asked, enabled ? QStringList({ "w_xtgl_yhxx", "w_xtgl_rzgl" }) : QStringList());
+}
+
+void tst_frame::secondPressBringsTheWindowForward_data()
+{
+    QTest::addColumn<QString>("item"); // pressed twice, another window brought up between the presses
+    QTest::addColumn<QString>("opens");
+    QTest::newRow("working sheet") << "m_号码查询"
+                                   << "w_qorvi_fpdmcx";
+    QTest::newRow("issuing sheet") << "m_发票开具0"
+                                   << "w_qorvi_fpkj";
+    QTest::newRow("common information") << "m_常用信息管理"
+                                        << "w_qorvi_cyxxgl";
+    QTest::newRow("fallback to the open common information") << "m_纸张作废"
+                                                             << "w_qorvi_cyxxgl";
+    QTest::newRow("about") << "m_关于"
+                           << "w_qorvi_about";
+    QTest::newRow("用户管理 from 常用信息管理") << "cb_yhgl"
+                                                << "w_xtgl_yhxx";
+    QTest::newRow("日志管理 from 常用信息管理") << "cb_rzgl"
+                                                << "w_xtgl_rzgl";
+}
+
+void tst_frame::secondPressBringsTheWindowForward()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, opens);
+    gs_yh_lx = "1";
+    gs_xzbz = "1";
+    gs_jddm = "123456789012";
+    gs_xhdw_dm = "1";
+    gs_zgswjg_dm = "1";
+    w_qorvi_main *frame = openFrame();
+    QVERIFY(frame);
+    w_qorvi_cyxxgl *cyxxgl = nullptr;
+    if (item.startsWith("cb_") || item == "m_纸张作废") {
+        menuAction(frame, "m_常用信息管理")->trigger();
+        cyxxgl = qobject_cast<w_qorvi_cyxxgl *>(rt::openWindows("w_qorvi_cyxxgl").value(0));
+        QVERIFY(cyxxgl);
+    }
+    auto press = [&] {
+        if (item == "cb_yhgl")
+            QTest::mouseClick(cyxxgl->cb_yhgl, Qt::LeftButton);
+        else if (item == "cb_rzgl")
+            QTest::mouseClick(cyxxgl->cb_rzgl, Qt::LeftButton);
+        else
+            menuAction(frame, item)->trigger();
+    };
+    press();
+    const QList<rt::Window *> first = rt::openWindows(opens);
+    QCOMPARE(first.size(), 1);
+    rt::Window *w = first.first();
+    // Something else comes to the front meanwhile: another sheet, and the frame itself.
+    menuAction(frame, "m_日期查询")->trigger();
+    frame->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), frame);
+    rt::clearOpenRequests();
+    press();
+    flush();
+    QCOMPARE(rt::openWindows(opens), first);
+    QVERIFY(rt::openRequests().isEmpty());
+    if (w->kind() == rt::WindowKind::Sheet)
+        QCOMPARE(frame->activeSheet(), w);
+    else
+        QTRY_COMPARE(QApplication::activeWindow(), w);
+}
+
+void tst_frame::sheetsFromTheMenuCascade()
+{
+    w_qorvi_main *frame = openFrame();
+    QVERIFY(frame);
+    QList<QPoint> places;
+    for (const char *item : { "m_号码查询", "m_日期查询", "m_开票人查询" }) {
+        menuAction(frame, item)->trigger();
+        places << frame->activeSheet()->parentWidget()->pos();
+    }
+    const int step = places[1].x();
+    QVERIFY(step > 0);
+    QCOMPARE(places, (QList<QPoint> { { 0, 0 }, { step, step }, { 2 * step, 2 * step } }));
 }
 
 QTEST_MAIN(tst_frame)

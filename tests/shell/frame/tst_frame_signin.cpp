@@ -25,7 +25,8 @@
 #include <QToolBar>
 
 // From the sign-in window to a working frame, as a user gets there. With QORVI_SCREENSHOT_DIR set,
-// pictures of the frame and of the common-information window are saved there.
+// pictures of the sign-in tip, the status bar and the common-information window are saved there (the frame's
+// is taken under a window manager, in tst_frame_wm).
 class tst_frame_signin : public QObject
 {
     Q_OBJECT
@@ -99,7 +100,6 @@ void tst_frame_signin::signInToTheFrame()
     const QString first = bar->getItemString(1, "systime");
     QTRY_VERIFY_WITH_TIMEOUT(bar->getItemString(1, "systime") != first, 2500);
     QVERIFY(bar->isVisible());
-    QVERIFY(screenshot::shoot(frame, m_shots, "frame.png"));
     QVERIFY(screenshot::shoot(frame, m_shots, "status-bar.png",
                               QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size()).adjusted(0, -6, 0, 0)));
 
