@@ -37,7 +37,7 @@ public:
         : m_fromUnicode(0x10000, 0)
         , m_toUnicode(size_t(0xFF - 0x81) * Trails, 0)
     {
-        // An error stays counted in a codec, and resetState() drops the ICU converter itself: a fresh one then.
+        // An error stays counted in a codec, and resetState() leaves an ICU codec unusable: a fresh one then.
         QStringDecoder decoder("GB18030", QStringConverter::Flag::Stateless);
         QStringEncoder encoder("GBK", QStringConverter::Flag::Stateless);
         for (int lead = 0x81; lead <= 0xFE; ++lead) {
