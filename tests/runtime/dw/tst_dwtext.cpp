@@ -216,11 +216,14 @@ private Q_SLOTS:
         //   -5 不能打开文件  nothing readable at the path: missing, a directory, no read permission
         //   -7 读文件内容时出错  it opened but the read failed
         //   -2 空文件        no byte;  -1 没有数据行: empty lines only
-        //   -8 不是文本文件  bytes no GBK text holds: NUL bytes, invalid pairs, GB18030 four-byte characters
+        //   -8 不是文本文件  bytes no GBK text holds: NUL bytes, invalid pairs, codes outside the GBK table, GB18030
+        //       four-byte characters; a text re-saved as UTF-8
         //   -10 不是本系统支持的文件  text, but not in the back-up's form: a UTF-8 byte-order mark, CR-only line
-        //       ends (a bare CR the export would have written as "\r"), a line with the wrong field count
+        //       ends (a bare CR the export would have written as "\r"), a line with the wrong field count, an
+        //       empty line among rows
         //   -4 输入无效      the form is right but a value is not its column's: a date that does not exist, a
-        //       counter past what the column holds, "1,234", a text over its width, an unknown escape
+        //       counter past what the column holds, "1,234", a text over its width, an unknown escape, any value
+        //       not spelt as the export spells it, a null key
         QTest::newRow("empty path") << QByteArray() << 1 << long(import::BadArgument);
         QTest::newRow("missing file") << QByteArray() << 2 << long(import::CannotOpen);
         QTest::newRow("a folder") << QByteArray() << 3 << long(import::CannotOpen);
@@ -252,6 +255,10 @@ private Q_SLOTS:
         QTest::newRow("NUL byte in a value") << row(QByteArray("1\tu") + '\0' + "v\t1\t01\tp\tt\tok") << 0
                                              << long(import::NotText);
         QTest::newRow("binary") << QByteArray("\x00\x01\x02", 3) << 0 << long(import::NotText);
+        // UTF-8 Chinese mostly reads as other GBK text: 登陆 as 鐧婚檰.
+        QTest::newRow("re-saved as UTF-8")
+            << QStringLiteral("2026-01-02 03:04:05\t1\tadmin\t1\t01\t日志管理\tQTXTRZGL\t登陆成功\n").toUtf8() << 0
+            << long(import::NotText);
     }
     void importRefusals()
     {
@@ -456,26 +463,6 @@ private Q_SLOTS:
             if (refused.importFile(one) != import::NotText || refused.rowCount() != 0)
                 QFAIL(qPrintable(QStringLiteral("%1 was taken").arg(QString::fromLatin1(code.toHex()))));
         }
-    }
-
-    void importRefusesUtf8_data()
-    {
-        QTest::addColumn<QByteArray>("content");
-        QTest::addColumn<long>("code");
-        const QString line = QStringLiteral("2026-01-02 03:04:05\t1\tadmin\t1\t01\t日志管理\tQTXTRZGL\t登陆成功\n");
-        QTest::newRow("GBK") << rt::gbk::encode(line) << 1L;
-        QTest::newRow("re-saved as UTF-8") << line.toUtf8() << long(import::NotText);
-        QTest::newRow("ASCII alone is both") << QByteArray("2026-01-02 03:04:05\t1\tadmin\t1\t01\tp\tt\tok\n") << 1L;
-    }
-    void importRefusesUtf8()
-    {
-        QFETCH(QByteArray, content);
-        QFETCH(long, code);
-        QTemporaryDir dir;
-        Control dw;
-        dw.setDefinition(fixtures::log());
-        QCOMPARE(dw.importFile(writeFile(dir, content)), code);
-        QCOMPARE(dw.rowCount(), code > 0 ? code : 0L);
     }
 
     void importAddsNewUnchangedRows()
