@@ -36,16 +36,20 @@ enum Result : long {
     NoDataRow = -1,     // "没有数据行": the file holds empty lines only
     EmptyFile = -2,     // "空文件": no byte at all
     BadArgument = -3,   // "参数无效": a blank path, or a data window without columns
-    BadValue = -4,      // "输入无效": a field its column does not take: a date that does not exist, a number that
-                        // does not convert (thousands separators) or that a double cannot hold exactly (an
-                        // overflowing counter), a text over its width, a backslash sequence the export never writes
+    BadValue = -4,      // "输入无效": a field its column does not take: any date-time, number or counter not in
+                        // the very form the export writes (a date that does not exist, "T", no seconds, a fraction
+                        // other than three digits, a sign, leading zeros, blanks, an exponent the export would not
+                        // write), a text over its width, a backslash sequence the export never writes, a null in a
+                        // key column of an updatable data window
     CannotOpen = -5,    // "不能打开文件": missing, a directory in its place, no read permission
     CannotClose = -6,   // "不能关闭文件": kept for the table; a file only read never fails to close
     ReadError = -7,     // "读文件内容时出错": the file opened but reading it failed
-    NotText = -8,       // "指定的文件不是文本文件": NUL bytes, or bytes that are not GBK (GB18030's four-byte forms too)
+    NotText = -8,       // "指定的文件不是文本文件": NUL bytes, bytes that are not GBK (GB18030's four-byte forms and
+                        // the two-byte codes outside the GBK table too), or a text re-saved as UTF-8
     Cancelled = -9,     // "用户取消了数据装入过程": kept for the table; the import asks nothing
     WrongShape = -10,   // "指定的文件不是本系统支持的文件": text, but not the export's form: a byte-order mark, a
-                        // carriage return that ends no line (CR-only line ends), a line with the wrong field count
+                        // carriage return that ends no line (CR-only line ends), a line with the wrong field count,
+                        // an empty line among rows
     // -11 is the table's empty reason; the import never returns it.
 };
 }
@@ -140,7 +144,8 @@ public:
     QString modify(const QString &assignments);
 
     // Tab-separated GBK text (file form in valuetext.h). The import adds rows new and unchanged at the end, all
-    // of the file or none; it returns their number or a refusal of import::Result.
+    // of the file or none; it returns their number or a refusal of import::Result. It takes exactly what the
+    // export writes, with CRLF line ends and without the last line's end besides.
     long importFile(const QString &path);
     int saveAs(const QString &path) const;       // 1 on success, -1 on failure
     QByteArray exportText() const;
@@ -193,6 +198,7 @@ private:
     struct Editor;
 
     int columnNumber(const QString &name) const;         // from 1; 0 when unknown
+    long importText(const QByteArray &bytes);            // importFile() once the file is read
     bool isEditor(const QObject *widget) const;          // a field's editor or a typed drop-down's line
     const std::vector<quint32> &buffer(Buffer b) const { return b == Buffer::Primary ? m_primary : m_deleted; }
     bool recordOf(long row, Buffer b, quint32 *rec) const;

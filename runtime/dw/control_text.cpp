@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStringDecoder>
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -203,25 +202,35 @@ long Control::importFile(const QString &path)
     file.close();
     if (bytes.isEmpty())
         return import::EmptyFile;
+    return importText(bytes);
+}
+
+long Control::importText(const QByteArray &bytes)
+{
     // A UTF-8 mark would read as GBK text ("锘"), and a bare CR as part of a value: neither is the export's form.
     if (bytes.startsWith("\xEF\xBB\xBF"))
         return import::WrongShape;
-    if (!rt::gbk::isGbk(bytes))
+    // Chinese re-saved as UTF-8 is mostly valid GBK too, and would be stored garbled (鐧婚檰 for 登陆).
+    if (rt::gbk::isUtf8(bytes) || !rt::gbk::isGbk(bytes))
         return import::NotText;
     // GBK trail bytes are 0x40 or above, so a CR byte is always the character.
     for (qsizetype cr = bytes.indexOf('\r'); cr >= 0; cr = bytes.indexOf('\r', cr + 1))
         if (cr + 1 == bytes.size() || bytes.at(cr + 1) != '\n')
             return import::WrongShape;
-    QStringDecoder decoder("GB18030");
-    const QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        return import::NotText;
+    const QString text = rt::gbk::decode(bytes);
 
     acceptText();
     const int ncol = m_store.columnCount();
     const quint32 firstRecord = m_store.recordCount();
     std::vector<quint32> added;
     std::vector<std::vector<char>> widthChecked(ncol);
+    // A null key would be stored under a key nobody chose, or not at all, and its row could not be deleted.
+    std::vector<char> isKey(ncol, 0);
+    if (!m_def.update.table.isEmpty())
+        for (const QString &key : m_def.update.keys)
+            if (const int c = m_def.columnIndex(key); c >= 0)
+                isKey[c] = 1;
+    bool emptyLine = false;
     long result = 0;
     auto fail = [&](long code) {
         m_store.truncate(firstRecord);
@@ -238,9 +247,12 @@ long Control::importFile(const QString &path)
         pos = end + 1;
         if (line.endsWith(u'\r'))
             line.chop(1);
-        // An empty line cannot be a row of several columns; it is passed over like the end of the file.
-        if (line.isEmpty() && ncol > 1)
+        // An empty line cannot be a row of several columns. A file of nothing else has no data row; among rows it
+        // is no form the export writes.
+        if (line.isEmpty() && ncol > 1) {
+            emptyLine = true;
             continue;
+        }
         if (long(added.size()) >= long(INT_MAX) - rowCount()) {
             fail(import::TooManyRows);
             break;
@@ -257,8 +269,11 @@ long Control::importFile(const QString &path)
                 fend = line.size();
             const QStringView field = line.mid(fpos, fend - fpos);
             fpos = fend + 1;
-            if (field == u"\\N")
+            if (field == u"\\N") {
+                if (isKey[c])
+                    fail(import::BadValue);
                 continue;   // null, as the record starts
+            }
             const Column &col = m_def.columns[c];
             bool ok = true;
             switch (col.type) {
@@ -282,21 +297,22 @@ long Control::importFile(const QString &path)
                 break;
             }
             case ColumnType::Number: {
-                const double d = ValueText::parseNumber(field, &ok);
+                double d = 0;
+                ok = ValueText::readNumber(field, &d);
                 if (ok)
                     m_store.setReal(rec, c, d);
                 break;
             }
             case ColumnType::Long: {
-                const qint64 l = ValueText::parseLong(field, &ok);
-                ok = ok && l != RowStore::NullInt;
+                qint64 l = 0;
+                ok = ValueText::readLong(field, &l) && l != RowStore::NullInt;
                 if (ok)
                     m_store.setInteger(rec, c, l);
                 break;
             }
             case ColumnType::DateTime: {
                 qint64 t = 0;
-                ok = ValueText::parseDateTime(field, &t);
+                ok = ValueText::readDateTime(field, &t);
                 if (ok)
                     m_store.setInteger(rec, c, t);
                 break;
@@ -310,6 +326,8 @@ long Control::importFile(const QString &path)
             added.push_back(rec);
         }
     }
+    if (result == 0 && emptyLine && !added.empty())
+        fail(import::WrongShape);
     if (result != 0)
         return result;
     if (added.empty())

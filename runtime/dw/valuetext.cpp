@@ -3,6 +3,8 @@
 #include <QLocale>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <limits>
 
 namespace rt::dw::ValueText {
 
@@ -256,6 +258,72 @@ qint64 parseLong(QStringView text, bool *ok)
     const qint64 v = t.isEmpty() ? 0 : plainLocale().toLongLong(t, &good);
     *ok = good;
     return v;
+}
+
+// Digits with an optional minus, no leading zero and no "-0", within 64 bits: the counter form writeInteger()
+// writes.
+bool canonicalWhole(QStringView t, qint64 *out)
+{
+    const qsizetype neg = !t.isEmpty() && t[0] == u'-';
+    const qsizetype n = t.size() - neg;
+    if (n < 1 || n > 19 || (t[neg] == u'0' && (n > 1 || neg)))
+        return false;
+    quint64 v = 0;
+    for (qsizetype i = neg; i < t.size(); ++i) {
+        const char16_t c = t[i].unicode();
+        if (c < u'0' || c > u'9')
+            return false;
+        const quint64 next = v * 10 + (c - u'0');
+        if (next / 10 != v)
+            return false;
+        v = next;
+    }
+    const quint64 limit = quint64(std::numeric_limits<qint64>::max()) + quint64(neg);
+    if (v > limit)
+        return false;
+    *out = neg ? qint64(0 - v) : qint64(v);
+    return true;
+}
+
+bool readDateTime(QStringView field, qint64 *out)
+{
+    if (field.size() != 19 && field.size() != 23)
+        return false;
+    qint64 v = 0;
+    if (!parse(field, &v))
+        return false;
+    // parse() is lenient for what databases hand back ("T", no seconds, ".9999"); the file form is not.
+    char buf[40];
+    const int n = writeDateTime(buf, v);
+    if (QLatin1StringView(buf, n) != field)
+        return false;
+    *out = v;
+    return true;
+}
+
+bool readLong(QStringView field, qint64 *out)
+{
+    return canonicalWhole(field, out);
+}
+
+bool readNumber(QStringView field, double *out)
+{
+    qint64 whole = 0;
+    if (field.size() <= 16 && canonicalWhole(field, &whole) && std::llabs(whole) < 1000000000000000LL) {
+        *out = double(whole);
+        return true;
+    }
+    for (const QChar c : field)
+        if (!((c >= u'0' && c <= u'9') || c == u'.' || c == u'-' || c == u'+' || c == u'e'))
+            return false;
+    bool ok = false;
+    const double d = field.isEmpty() ? 0 : plainLocale().toDouble(field, &ok);
+    // Whatever reaches a value the export would write otherwise ("+5", "1.0", "9.007199254740993e15") is
+    // another spelling, or another number than the file says.
+    if (!ok || !std::isfinite(d) || formatNumber(d) != field)
+        return false;
+    *out = d;
+    return true;
 }
 
 QString formatNumber(double v)

@@ -135,6 +135,14 @@ private Q_SLOTS:
         m_db = std::make_unique<TestDb>();
         TESTDB_VERIFY(*m_db);
         QCOMPARE(m_db->connect(m_t), 0);
+        // A refusal of the table's own, alike on both back-ends: no entry whose result reads "refused".
+        QCOMPARE(m_t.exec(m_db->backend() == QLatin1String("pg")
+                         ? QStringLiteral("ALTER TABLE QTXTRZGL ADD CONSTRAINT QTXTRZGL_REFUSED "
+                                          "CHECK (CZ_JG <> 'refused')")
+                         : QStringLiteral("CREATE TRIGGER QTXTRZGL_REFUSED BEFORE INSERT ON QTXTRZGL "
+                                          "WHEN NEW.CZ_JG = 'refused' "
+                                          "BEGIN SELECT RAISE(ABORT, 'QTXTRZGL takes no such entry'); END")),
+            0);
     }
     void init() { QCOMPARE(m_t.exec("DELETE FROM QTXTRZGL"), 0); }
 
@@ -164,9 +172,9 @@ private Q_SLOTS:
                           "2026-02-03 04:05:02.001\t2\tu\t1\t01\tp\tt\tother time\n")
             << true << 1 << QStringList{"2=old", "2=other time", "9=other counter"};
         // A value the table refuses fails the whole update, also the rows before it and with stored keys passed.
-        QTest::newRow("refused value") << QStringList{"2"}
-                                       << QByteArray(three + "\\N\t4\tu\t1\t01\tp\tt\tno time\n") << true << -1
-                                       << QStringList{"2=old"};
+        QTest::newRow("refused value") << QStringList { "2" }
+                                       << QByteArray(three + "2026-02-03 04:05:04\t4\tu\t1\t01\tp\tt\trefused\n")
+                                       << true << -1 << QStringList { "2=old" };
         QTest::newRow("stored key without passing over") << QStringList{"2"} << three << false << -1
                                                          << QStringList{"2=old"};
     }

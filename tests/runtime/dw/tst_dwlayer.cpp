@@ -417,7 +417,7 @@ private Q_SLOTS:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("2026-01-02 03:04:05\t1\tu1\t1\t01\tp\tt\tok\n"
                 "2026-01-02 03:04:05\t1\tu1\t1\t01\tp\tt\tsame key\n"
-                "2026-01-02 03:04:06.5\t2\tu2\t2\t08\tp\tt\t\\N\n");
+                "2026-01-02 03:04:06.500\t2\tu2\t2\t08\tp\tt\t\\N\n");
         f.close();
         QCOMPARE(dw.importFile(f.fileName()), 3L);
         for (long r = 1; r <= 3; ++r) {

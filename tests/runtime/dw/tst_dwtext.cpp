@@ -216,11 +216,14 @@ private Q_SLOTS:
         //   -5 不能打开文件  nothing readable at the path: missing, a directory, no read permission
         //   -7 读文件内容时出错  it opened but the read failed
         //   -2 空文件        no byte;  -1 没有数据行: empty lines only
-        //   -8 不是文本文件  bytes no GBK text holds: NUL bytes, invalid pairs, GB18030 four-byte characters
+        //   -8 不是文本文件  bytes no GBK text holds: NUL bytes, invalid pairs, codes outside the GBK table, GB18030
+        //       four-byte characters; a text re-saved as UTF-8
         //   -10 不是本系统支持的文件  text, but not in the back-up's form: a UTF-8 byte-order mark, CR-only line
-        //       ends (a bare CR the export would have written as "\r"), a line with the wrong field count
+        //       ends (a bare CR the export would have written as "\r"), a line with the wrong field count, an
+        //       empty line among rows
         //   -4 输入无效      the form is right but a value is not its column's: a date that does not exist, a
-        //       counter past what the column holds, "1,234", a text over its width, an unknown escape
+        //       counter past what the column holds, "1,234", a text over its width, an unknown escape, any value
+        //       not spelt as the export spells it, a null key
         QTest::newRow("empty path") << QByteArray() << 1 << long(import::BadArgument);
         QTest::newRow("missing file") << QByteArray() << 2 << long(import::CannotOpen);
         QTest::newRow("a folder") << QByteArray() << 3 << long(import::CannotOpen);
@@ -252,6 +255,10 @@ private Q_SLOTS:
         QTest::newRow("NUL byte in a value") << row(QByteArray("1\tu") + '\0' + "v\t1\t01\tp\tt\tok") << 0
                                              << long(import::NotText);
         QTest::newRow("binary") << QByteArray("\x00\x01\x02", 3) << 0 << long(import::NotText);
+        // UTF-8 Chinese mostly reads as other GBK text: 登陆 as 鐧婚檰.
+        QTest::newRow("re-saved as UTF-8")
+            << QStringLiteral("2026-01-02 03:04:05\t1\tadmin\t1\t01\t日志管理\tQTXTRZGL\t登陆成功\n").toUtf8() << 0
+            << long(import::NotText);
     }
     void importRefusals()
     {
@@ -282,6 +289,180 @@ private Q_SLOTS:
         // All or nothing: the good first line was not added either.
         QCOMPARE(dw.rowCount(), 1L);
         QCOMPARE(dw.getItemString(1, "yh_id"), QStringLiteral("keep"));
+    }
+
+    // Each field in the one form the export writes, or refused; a counter column either a number (as the test
+    // log has it) or a long (as the operation log's list has it).
+    void importTakesTheExportFormOnly_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("asNumber"); // taken into a number column
+        QTest::addColumn<bool>("asLong"); // taken into a long column
+        auto time = [](const char *name, const char *field, bool taken) {
+            QTest::newRow(name) << "rz_sj" << QString::fromLatin1(field) << taken << taken;
+        };
+        time("seconds", "2026-01-02 03:04:05", true);
+        time("milliseconds", "2026-01-02 03:04:05.120", true);
+        time("T between", "2026-01-02T03:04:05", false);
+        time("no seconds", "2026-01-02 03:04", false);
+        time("no time", "2026-01-02", false);
+        time("zero milliseconds", "2026-01-02 03:04:05.000", false);
+        time("one fraction digit", "2026-01-02 03:04:05.5", false);
+        time("beyond milliseconds", "2026-01-02 03:04:05.9999", false);
+        time("leading blank", " 2026-01-02 03:04:05", false);
+        time("two blanks between", "2026-01-02  03:04:05", false);
+        time("a null time", "\\N", false);
+        auto counter = [](const char *field, bool asNumber, bool asLong) {
+            QTest::newRow(field) << "rz_jsq" << QString::fromLatin1(field) << asNumber << asLong;
+        };
+        counter("7", true, true);
+        counter("-7", true, true);
+        counter("0", true, true);
+        counter("999999999999999", true, true);
+        counter("9223372036854775807", false, true); // a number column writes 9223372036854776000
+        counter("-9223372036854775807", false, true);
+        counter("9223372036854776000", true, false);
+        counter("9.223372036854776e+18", false, false);
+        // Past 2^53 a number column would store another number than the file's.
+        counter("9007199254740993", false, true);
+        counter("1000000000000000", false, true); // a number column writes 1e+15
+        counter("0.125", true, false);
+        counter("1e+15", true, false);
+        counter("1e-07", true, false);
+        for (const char *refused :
+            { "+7", "07", "-0", " 7", "7 ", "7.0", "7e0", "1e15", "1,234", "", "-", "0x10", "9223372036854775808",
+                "+9007199254740993", "9007199254740993.0", "9.007199254740993e15", "inf", "nan", "\\N" })
+            counter(refused, false, false);
+    }
+    void importTakesTheExportFormOnly()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, field);
+        QFETCH(bool, asNumber);
+        QFETCH(bool, asLong);
+        for (const bool isLong : { false, true }) {
+            Definition def = fixtures::log();
+            if (isLong)
+                def.columns[1].type = ColumnType::Long;
+            const bool taken = isLong ? asLong : asNumber;
+            QStringList fields = { "2026-01-02 03:04:05", "1", "u", "1", "01", "p", "t", "ok" };
+            fields[column == QLatin1String("rz_sj") ? 0 : 1] = field;
+            const QByteArray line = fields.join(u'\t').toLatin1() + '\n';
+            QTemporaryDir dir;
+            Control dw;
+            dw.setDefinition(def);
+            QCOMPARE(dw.importFile(writeFile(dir, line)), taken ? 1L : long(import::BadValue));
+            // What was taken is written back as it was read.
+            QCOMPARE(dw.exportText(), taken ? line : QByteArray());
+        }
+    }
+
+    void importTakesNoNullKey_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<bool>("updatable");
+        QTest::addColumn<long>("code");
+        QTest::newRow("time, updatable") << 0 << true << long(import::BadValue);
+        QTest::newRow("counter, updatable") << 1 << true << long(import::BadValue);
+        QTest::newRow("counter, not updatable") << 1 << false << 2L;
+        QTest::newRow("text beside the keys") << 2 << true << 2L;
+    }
+    void importTakesNoNullKey()
+    {
+        QFETCH(int, column);
+        QFETCH(bool, updatable);
+        QFETCH(long, code);
+        Definition def = fixtures::log();
+        if (!updatable)
+            def.update.table.clear();
+        QStringList fields = { "2026-01-02 03:04:05", "1", "u", "1", "01", "p", "t", "ok" };
+        const QByteArray good = fields.join(u'\t').toLatin1() + '\n';
+        fields[column] = "\\N";
+        QTemporaryDir dir;
+        Control dw;
+        dw.setDefinition(def);
+        QCOMPARE(dw.importFile(writeFile(dir, good + fields.join(u'\t').toLatin1() + '\n')), code);
+        QCOMPARE(dw.rowCount(), code > 0 ? 2L : 0L);
+    }
+
+    // The two line-end tolerances change no value; an empty line among rows is no form the export writes.
+    void importLineEnds_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<long>("code");
+        const QByteArray a = "2026-01-02 03:04:05\t1\tu\t1\t01\tp\tt\tok";
+        const QByteArray b = "2026-01-02 03:04:06\t2\tv\t2\t02\tq\ts\tfine";
+        QTest::newRow("LF") << a + "\n" + b + "\n" << 2L;
+        QTest::newRow("CRLF") << a + "\r\n" + b + "\r\n" << 2L;
+        QTest::newRow("no end after the last line") << a + "\n" + b << 2L;
+        QTest::newRow("CRLF, no end after the last line") << a + "\r\n" + b << 2L;
+        QTest::newRow("empty line between rows") << a + "\n\n" + b + "\n" << long(import::WrongShape);
+        QTest::newRow("empty CRLF line between rows") << a + "\r\n\r\n" + b + "\r\n" << long(import::WrongShape);
+        QTest::newRow("empty line at the end") << a + "\n" + b + "\n\n" << long(import::WrongShape);
+        QTest::newRow("empty line at the start") << "\n" + a + "\n" + b + "\n" << long(import::WrongShape);
+        QTest::newRow("empty lines alone") << QByteArray("\n\n") << long(import::NoDataRow);
+    }
+    void importLineEnds()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(long, code);
+        QTemporaryDir dir;
+        Control dw;
+        dw.setDefinition(fixtures::log());
+        QCOMPARE(dw.importFile(writeFile(dir, content)), code);
+        QCOMPARE(dw.exportText(),
+            code > 0 ? "2026-01-02 03:04:05\t1\tu\t1\t01\tp\tt\tok\n"
+                       "2026-01-02 03:04:06\t2\tv\t2\t02\tq\ts\tfine\n"
+                     : QByteArray());
+    }
+
+    // Import then export gives the same bytes for every code of the GBK table; a code outside it is no GBK text,
+    // and a file of UTF-8 is not this system's.
+    void importOfEveryTwoByteCode()
+    {
+        QTemporaryDir dir;
+        QByteArray file, text;
+        QList<QByteArray> outside;
+        auto flush = [&] {
+            file += "2026-01-02 03:04:05\t" + QByteArray::number(file.count('\n') + 1) + "\tu\t1\t01\tp\tt\t" + text
+                + '\n';
+            text.clear();
+        };
+        for (int lead = 0x81; lead <= 0xFE; ++lead)
+            for (int trail = 0x40; trail <= 0xFE; ++trail) {
+                if (trail == 0x7F)
+                    continue;
+                const QByteArray code = QByteArray(1, char(lead)) + char(trail);
+                if (!rt::gbk::isGbk(code)) {
+                    outside << code;
+                    continue;
+                }
+                text += code;
+                if (text.size() == 100)
+                    flush();
+            }
+        if (!text.isEmpty())
+            flush();
+        Control dw;
+        dw.setDefinition(fixtures::log());
+        const QString path = writeFile(dir, file);
+        QCOMPARE(dw.importFile(path), long(file.count('\n')));
+        QCOMPARE(dw.exportText(), file);
+        const QString back = dir.filePath("back.txt");
+        QCOMPARE(dw.saveAs(back), 1);
+        QFile f(back);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), file);
+
+        QVERIFY(!outside.isEmpty());
+        for (const QByteArray &code : outside) {
+            Control refused;
+            refused.setDefinition(fixtures::log());
+            const QString one = writeFile(dir, "2026-01-02 03:04:05\t1\tu\t1\t01\tp\tt\t" + code + "\n");
+            if (refused.importFile(one) != import::NotText || refused.rowCount() != 0)
+                QFAIL(qPrintable(QStringLiteral("%1 was taken").arg(QString::fromLatin1(code.toHex()))));
+        }
     }
 
     void importAddsNewUnchangedRows()
@@ -398,8 +579,11 @@ private Q_SLOTS:
     void roundTripOfTenThousandRows()
     {
         QTemporaryDir dir;
+        // Not updatable, so that the counter, a key column of the log, may be null in the file.
+        Definition def = fixtures::log();
+        def.update.table.clear();
         Control out;
-        out.setDefinition(fixtures::log());
+        out.setDefinition(def);
         QRandomGenerator rng(20261231);
         const QStringList fragments = {"中文", "\t", "\n", "\r", "\\", "\\N", "a", " ", "！", "\\t", "'", "\""};
         auto randomText = [&](int maxBytes) {
@@ -428,7 +612,7 @@ private Q_SLOTS:
         const QString path = dir.filePath("系统日志.txt");
         QCOMPARE(out.saveAs(path), 1);
         Control in;
-        in.setDefinition(fixtures::log());
+        in.setDefinition(def);
         QCOMPARE(in.importFile(path), 10000L);
         for (long r = 1; r <= 10000; ++r)
             for (int c = 1; c <= 8; ++c) {

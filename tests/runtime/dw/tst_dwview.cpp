@@ -407,8 +407,9 @@ private Q_SLOTS:
         QApplication::processEvents();
         typing::type("a\uAC00c");
         typing::press(Qt::Key_Left);
-        // The refused character leaves the cursor where it was.
-        typing::type("\U0001F600b");
+        // The refused characters leave the cursor where it was; U+E76C the GBK encoder writes as a code that reads
+        // back as another character.
+        typing::type("\U0001F600\uE76Cb");
         QCOMPARE(dw.getText(), QStringLiteral("abc"));
         QCOMPARE(dw.acceptText(), 1);
         QCOMPARE(dw.getItemString(1, column), QStringLiteral("abc"));

@@ -1,5 +1,6 @@
 #include "runtime/text/gbk.h"
 
+#include <QStringEncoder>
 #include <QTest>
 
 using namespace rt;
@@ -14,6 +15,10 @@ private Q_SLOTS:
     void unencodable();
     void isValid_data();
     void isValid();
+    void everyTwoByteCodeReadsBackAsItsBytes();
+    void everyCharacterWritesBackAsItself();
+    void isUtf8_data();
+    void isUtf8();
     void length_data();
     void length();
     void leftRight_data();
@@ -73,6 +78,10 @@ void tst_gbk::isValid_data()
     QTest::newRow("lead byte then ascii control") << QByteArray::fromHex("d67f") << false << false;
     QTest::newRow("0x80") << QByteArray::fromHex("80") << false << false;
     QTest::newRow("0xff") << QByteArray::fromHex("ff41") << false << false;
+    // GB18030 reads these as characters GBK writes otherwise (the euro sign as 0x80) or not at all.
+    QTest::newRow("A2E3, the euro sign in GB18030") << QByteArray::fromHex("a2e3") << true << false;
+    QTest::newRow("A8BC") << QByteArray::fromHex("a8bc") << true << false;
+    QTest::newRow("FE50") << QByteArray::fromHex("fe50") << true << false;
 }
 
 void tst_gbk::isValid()
@@ -82,6 +91,89 @@ void tst_gbk::isValid()
     QFETCH(bool, gbkOnly);
     QCOMPARE(gbk::isValid(bytes), valid);
     QCOMPARE(gbk::isGbk(bytes), gbkOnly);
+}
+
+// The whole two-byte plane: a code is taken exactly when it reads as one character that writes back as the code.
+void tst_gbk::everyTwoByteCodeReadsBackAsItsBytes()
+{
+    int taken = 0;
+    for (int lead = 0x81; lead <= 0xFE; ++lead) {
+        for (int trail = 0; trail <= 0xFF; ++trail) {
+            const QByteArray code = QByteArray(1, char(lead)) + char(trail);
+            const QString text = gbk::decode(code);
+            const bool readsAsOne
+                = text.size() == 1 && text.at(0).unicode() >= 0x80 && text.at(0) != QChar::ReplacementCharacter;
+            if (gbk::isGbk(code) != readsAsOne)
+                QFAIL(
+                    qPrintable(QStringLiteral("%1: isGbk and decode disagree").arg(QString::fromLatin1(code.toHex()))));
+            if (!readsAsOne)
+                continue;
+            ++taken;
+            if (gbk::encode(text) != code || !gbk::canEncode(text) || gbk::length(text) != 2)
+                QFAIL(qPrintable(QStringLiteral("%1 does not write back").arg(QString::fromLatin1(code.toHex()))));
+        }
+    }
+    // All 126 x 190 lead/trail pairs but the 82 the codecs disagree on (A2E3 and some of A8, A9 and FE).
+    QCOMPARE(taken, 23940 - 82);
+}
+
+// Every BMP character: what canEncode() takes is two bytes decode() reads back as that character; the rest is '?'.
+void tst_gbk::everyCharacterWritesBackAsItself()
+{
+    int taken = 0;
+    for (char32_t u = 0x80; u <= 0xFFFF; ++u) {
+        if (QChar::isSurrogate(u))
+            continue;
+        const QString text = QChar(char16_t(u));
+        const QByteArray bytes = gbk::encode(text);
+        if (!gbk::canEncode(text)) {
+            if (bytes != "?" || gbk::length(text) != 1)
+                QFAIL(qPrintable(QStringLiteral("U+%1 is refused but written").arg(uint(u), 4, 16)));
+            continue;
+        }
+        ++taken;
+        if (bytes.size() != 2 || !gbk::isGbk(bytes) || gbk::decode(bytes) != text)
+            QFAIL(qPrintable(QStringLiteral("U+%1 does not read back").arg(uint(u), 4, 16)));
+    }
+    QCOMPARE(taken, 23940 - 82);
+    // Private-use characters the GBK encoder gives the codes of other characters: refused, not changed on the way.
+    QStringEncoder encoder("GBK", QStringConverter::Flag::Stateless);
+    int refusedPrivate = 0;
+    for (char16_t u = 0xE000; u <= 0xF8FF; ++u) {
+        const QByteArray bytes = encoder.encode(QStringView(&u, 1));
+        if (encoder.hasError())
+            encoder = QStringEncoder("GBK", QStringConverter::Flag::Stateless);
+        else if (bytes.size() == 2 && !gbk::canEncode(QString(QChar(u))))
+            ++refusedPrivate;
+    }
+    QCOMPARE(refusedPrivate, 82);
+}
+
+void tst_gbk::isUtf8_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("utf8");
+    QTest::newRow("empty") << QByteArray() << false;
+    QTest::newRow("ASCII alone") << QByteArray("2020-05-01 10:00:00\t7\tadmin") << false;
+    QTest::newRow("登陆 in UTF-8") << QString::fromUtf8("登陆").toUtf8() << true;
+    QTest::newRow("登陆 in GBK") << gbk::encode(QString::fromUtf8("登陆")) << false;
+    QTest::newRow("日志管理 in GBK") << gbk::encode(QString::fromUtf8("日志管理")) << false;
+    // A GBK pair with a lead of C2-DF and a trail of 80-BF is a UTF-8 sequence too: a short text of nothing else
+    // reads as UTF-8.
+    QTest::newRow("GBK pair that is UTF-8 too") << QByteArray::fromHex("c2a1") << true;
+    QTest::newRow("four-byte UTF-8") << QString::fromUtf8("a😀").toUtf8() << true;
+    QTest::newRow("overlong") << QByteArray::fromHex("c0af") << false;
+    QTest::newRow("surrogate") << QByteArray::fromHex("eda080") << false;
+    QTest::newRow("past U+10FFFF") << QByteArray::fromHex("f4908080") << false;
+    QTest::newRow("cut short") << QByteArray::fromHex("e799") << false;
+    QTest::newRow("one bad among good") << QString::fromUtf8("登陆").toUtf8() + "\xb5\xc7" << false;
+}
+
+void tst_gbk::isUtf8()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, utf8);
+    QCOMPARE(gbk::isUtf8(bytes), utf8);
 }
 
 void tst_gbk::length_data()

@@ -324,6 +324,9 @@ void tst_controls::limitCountsGbkBytes_data()
     QTest::newRow("emoji") << 20 << "a\U0001F600b" << "ab";
     QTest::newRow("Hangul") << 20 << "\uAC00口令" << "口令";
     QTest::newRow("emoji at the limit's edge") << 3 << "ab\U0001F600c" << "abc";
+    // The GBK encoder writes it as a code that reads back as another character.
+    QTest::newRow("private use, read back as another") << 20 << "a\uE76Cb"
+                                                       << "ab";
 }
 
 void tst_controls::limitCountsGbkBytes()

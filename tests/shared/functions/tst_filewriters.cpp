@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -128,6 +129,20 @@ private slots:
         QCOMPARE(contents(path), expected);
     }
 
+    // Every character a text may hold, in one text over several chunks, reads back from the file as itself.
+    void everyGbkCharacterReadsBack()
+    {
+        QString text;
+        for (char16_t u = 0x20; u < 0xFFFF; ++u)
+            if (!QChar::isSurrogate(u) && (u < 0x80 || rt::gbk::canEncode(QString(QChar(u)))))
+                text += QChar(u);
+        const QString path = m_dir.filePath(QStringLiteral("every.txt"));
+        const qint32 written = f_writefilestring(path, text);
+        QCOMPARE(written, qint32(rt::gbk::length(text)));
+        QVERIFY(written > 40000);
+        QCOMPARE(rt::gbk::decode(contents(path)), text);
+    }
+
     // Written as '?', such a text would come back as another one: refused, and the old file stays whole.
     void textGbkCannotHold_data()
     {
@@ -135,6 +150,17 @@ private slots:
         QTest::newRow("emoji") << u"发票\U0001F600"_qs;
         QTest::newRow("lone surrogate") << QString(QChar(0xD800));
         QTest::newRow("Hangul past the first chunk") << QString(40000, u'A') + QChar(0xAC00);
+        // Private-use characters the GBK encoder gives codes that read back as other characters: written, they
+        // would come back changed.
+        QStringEncoder encoder("GBK", QStringConverter::Flag::Stateless);
+        for (char16_t u = 0xE000; u <= 0xF8FF; ++u) {
+            const QString c = QChar(u);
+            const QByteArray bytes = encoder.encode(c);
+            if (encoder.hasError())
+                encoder = QStringEncoder("GBK", QStringConverter::Flag::Stateless);
+            else if (bytes.size() == 2 && rt::gbk::decode(bytes) != c)
+                QTest::addRow("U+%04X", uint(u)) << u"发票"_qs + c;
+        }
     }
     void textGbkCannotHold()
     {

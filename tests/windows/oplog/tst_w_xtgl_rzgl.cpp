@@ -677,8 +677,15 @@ private Q_SLOTS:
     {
         addFixture();
         openWindow();
-        // A time stamp the table cannot take (no value): the import takes it, the database refuses the row.
-        writeBackup("2020-05-01 10:00:00\t7\tadmin\t1\t01\ta\tb\tc\n\\N\t8\tadmin\t1\t01\ta\tb\tc\n");
+        // An entry the table refuses by a rule of its own, alike on both back-ends: the import takes it.
+        QCOMPARE(inst->exec(pg() ? QStringLiteral("ALTER TABLE QTXTRZGL ADD CONSTRAINT QTXTRZGL_REFUSED "
+                                                  "CHECK (CZ_JG <> 'refused')")
+                                 : QStringLiteral("CREATE TRIGGER QTXTRZGL_REFUSED BEFORE INSERT ON QTXTRZGL "
+                                                  "WHEN NEW.CZ_JG = 'refused' "
+                                                  "BEGIN SELECT RAISE(ABORT, 'QTXTRZGL takes no such entry'); END")),
+            0);
+        writeBackup(
+            "2020-05-01 10:00:00\t7\tadmin\t1\t01\ta\tb\tc\n2020-05-01 10:00:01\t8\tadmin\t1\t01\ta\tb\trefused\n");
         const QByteArray before = fixtureTable();
         restoreFromFolder();
         // The question, then the failure with the database's text: no second box of the list's own.
@@ -722,6 +729,32 @@ private Q_SLOTS:
                                                 << "指定的文件不是本系统支持的文件";
         QTest::newRow("a byte-order mark: -10") << "file" << QByteArray("\xef\xbb\xbf") + good
                                                 << "指定的文件不是本系统支持的文件";
+        // What a back-up writes, re-saved by an editor as UTF-8: its Chinese would mostly read as other GBK text.
+        const QString chinese = QStringLiteral("2020-05-01 10:00:00\t7\tadmin\t1\t01\t登录\tQTYHXX\t登陆成功\n");
+        QTest::newRow("re-saved as UTF-8: -8") << "file" << good + chinese.toUtf8() << "指定的文件不是文本文件";
+        // GB18030 reads A2E3 as the euro sign, which no back-up can write again.
+        QTest::newRow("a code outside the GBK table: -8")
+            << "file" << good + "2020-05-01 10:00:01\t8\tadmin\t1\t01\ta\tb\t\xa2\xe3\n"
+            << "指定的文件不是文本文件";
+        QTest::newRow("an empty line between entries: -10")
+            << "file" << good + "\n2020-05-01 10:00:01\t8\tadmin\t1\t01\ta\tb\tc\n"
+            << "指定的文件不是本系统支持的文件";
+        // Keys never null: the table would number the entry anew at each restore, or refuse it.
+        QTest::newRow("a null counter: -4") << "file" << good + "2020-05-01 10:00:01\t\\N\tadmin\t1\t01\ta\tb\tc\n"
+                                            << "输入无效";
+        QTest::newRow("a null time: -4") << "file" << good + "\\N\t8\tadmin\t1\t01\ta\tb\tc\n"
+                                         << "输入无效";
+        // Forms the back-up never writes, each of which the lenient readers used to take as some value.
+        for (const char *time : { "2020-05-01T10:00:01", "2020-05-01 10:00", "2020-05-01 10:00:01.9999",
+                 "2020-05-01 10:00:01.000", "2020-05-01" })
+            QTest::newRow(qPrintable(QStringLiteral("time %1: -4").arg(QLatin1String(time))))
+                << "file" << good + time + "\t8\tadmin\t1\t01\ta\tb\tc\n"
+                << "输入无效";
+        for (const char *counter :
+            { "+8", "08", " 8", "8.0", "+9007199254740993", "9007199254740993.0", "9.007199254740993e15", "1,234" })
+            QTest::newRow(qPrintable(QStringLiteral("counter %1: -4").arg(QLatin1String(counter))))
+                << "file" << good + "2020-05-01 10:00:01\t" + counter + "\tadmin\t1\t01\ta\tb\tc\n"
+                << "输入无效";
     }
     void badBackupFiles()
     {
@@ -751,6 +784,7 @@ private Q_SLOTS:
                                                      + QStringLiteral(" ！")}));
         QCOMPARE(prompter->boxes.last().icon, rt::Icon::Information);
         QCOMPARE(table(), before);
+        QCOMPARE(logCodes(), QStringList());
         verifyRestoredEmpty();
         QVERIFY(!w_public_show::shown());
     }
