@@ -1,5 +1,6 @@
 #include "runtime/files/profilefile.h"
 #include "runtime/text/gbk.h"
+#include "support/latefifo.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -7,6 +8,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 #include <grp.h>
 #include <sys/stat.h>
@@ -483,12 +486,10 @@ void tst_profilefile::notAFile()
 {
     QFETCH(QString, kind);
     const QString file = m_dir.filePath(kind + ".ini");
-    QProcess writer;
+    std::unique_ptr<testsupport::LateFifo> fifo;
     if (kind == "fifo") {
-        QVERIFY(::mkfifo(QFile::encodeName(file).constData(), 0600) == 0);
-        // A FIFO that was opened gets its writer after a while, so an open that blocks ends, late.
-        writer.start("sh", { "-c", "sleep 3; exec 3>\"$0\"", file });
-        QVERIFY(writer.waitForStarted());
+        fifo = std::make_unique<testsupport::LateFifo>(file);
+        QVERIFY(fifo->isValid());
     } else if (kind == "device") {
         QVERIFY(QFile::link("/dev/zero", file));
     } else {
@@ -498,15 +499,9 @@ void tst_profilefile::notAFile()
     timer.start();
     QCOMPARE(ProfileFile::profileString(file, "prn_conf", "TOP", "-"), QString("-"));
     QCOMPARE(ProfileFile::setProfileString(file, "prn_conf", "TOP", "1"), -1);
-    QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
-    if (kind == "fifo") {
-        struct stat st
-        {
-        };
-        QVERIFY(::stat(QFile::encodeName(file).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
-    }
-    writer.kill();
-    writer.waitForFinished();
+    QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+    if (fifo)
+        QVERIFY(fifo->isFifo());
 }
 
 QTEST_GUILESS_MAIN(tst_profilefile)
