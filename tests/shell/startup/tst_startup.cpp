@@ -244,7 +244,7 @@ private Q_SLOTS:
         timer.start();
         startInInstallation();
         QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
-        QCOMPARE(captions(*prompter), QStringList {"连接数据库失败"});
+        QCOMPARE(captions(*prompter), QStringList { "连接数据库失败" });
         QCOMPARE(sqlca.DBMS, QString(" "));
         expectEnded();
     }
