@@ -300,6 +300,9 @@ bool replaceFile(const QString &nativePath, const QByteArray &bytes, mode_t newM
         errno = EINVAL;
         return false;
     }
+    // The folder's permission would allow a rename over a file this user may not write.
+    if (exists && ::access(path.constData(), W_OK) != 0)
+        return false;
     switch (replaceByRename(path, bytes, exists ? &st : nullptr, newMode)) {
     case Replaced::Done:
         return true;

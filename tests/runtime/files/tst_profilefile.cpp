@@ -72,7 +72,8 @@ private Q_SLOTS:
     void lfFile();
     void fullDisk_data();
     void fullDisk();
-    void secondUserKeepsOwner();
+    void secondUser_data();
+    void secondUser();
     void linksStayLinks();
     void notAFile_data();
     void notAFile();
@@ -406,12 +407,26 @@ void tst_profilefile::fullDisk()
     QCOMPARE(ProfileFile::profileString(file, "prn_conf", "TOP", "-"), QString("123456789012345678901234567890"));
 }
 
-// Another user of a shared folder may write the file; it stays its owner's, with its group and mode.
-void tst_profilefile::secondUserKeepsOwner()
+// Another user of a shared folder may write a file its group may write; it stays its owner's, with its group and
+// mode. A file the writer may only read is not replaced, though the folder would allow it.
+void tst_profilefile::secondUser_data()
 {
+    QTest::addColumn<bool>("own");
+    QTest::addColumn<unsigned>("mode");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("group may write") << false << 0660u << true;
+    QTest::newRow("group may only read") << false << 0640u << false;
+    QTest::newRow("own file, read-only") << true << 0440u << false;
+}
+
+void tst_profilefile::secondUser()
+{
+    QFETCH(bool, own);
+    QFETCH(unsigned, mode);
+    QFETCH(bool, written);
     if (::geteuid() != 0)
         QSKIP("needs root to act as two users");
-    const uid_t owner = 65533, second = 65534;
+    const uid_t second = 65534, owner = own ? second : 65533;
     const gid_t group = 65533;
     QTemporaryDir dir;
     QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0755) == 0);
@@ -424,7 +439,7 @@ void tst_profilefile::secondUserKeepsOwner()
     QVERIFY(f.open(QIODevice::WriteOnly) && f.write("[prn_conf]\r\nTOP=96\r\n") > 0);
     f.close();
     const QByteArray fileName = QFile::encodeName(file);
-    QVERIFY(::chown(fileName.constData(), owner, group) == 0 && ::chmod(fileName.constData(), 0660) == 0);
+    QVERIFY(::chown(fileName.constData(), owner, group) == 0 && ::chmod(fileName.constData(), mode) == 0);
 
     const pid_t pid = ::fork();
     if (pid == 0) {
@@ -438,7 +453,7 @@ void tst_profilefile::secondUserKeepsOwner()
     int status = 0;
     QCOMPARE(::waitpid(pid, &status, 0), pid);
     QVERIFY(WIFEXITED(status));
-    QCOMPARE(WEXITSTATUS(status), 0);
+    QCOMPARE(WEXITSTATUS(status), written ? 0 : 1);
 
     struct stat st
     {
@@ -446,8 +461,8 @@ void tst_profilefile::secondUserKeepsOwner()
     QVERIFY(::stat(fileName.constData(), &st) == 0);
     QCOMPARE(st.st_uid, owner);
     QCOMPARE(st.st_gid, group);
-    QCOMPARE(st.st_mode & 07777, mode_t(0660));
-    QCOMPARE(ProfileFile::profileString(file, "prn_conf", "TOP", "-"), QString("120"));
+    QCOMPARE(st.st_mode & 07777, mode_t(mode));
+    QCOMPARE(ProfileFile::profileString(file, "prn_conf", "TOP", "-"), QString(written ? "120" : "96"));
     QCOMPARE(entries(shared), QStringList { "kvt.ini" });
 }
 
