@@ -101,31 +101,32 @@ static int reservable(off_t len)
 
 #define NEXT(name) ((__typeof__(&name))dlsym(RTLD_NEXT, #name))
 
+// A write of `*count` bytes to `fd`: counted as a step, and cut to what fits; 0 when nothing does.
+static int writable(int fd, size_t *count)
+{
+    if (!fdBelow(fd))
+        return 1;
+    step();
+    if (!full())
+        return 1;
+    const ssize_t n = fits(*count);
+    if (n < 0)
+        return 0;
+    *count = (size_t)n;
+    return 1;
+}
+
 ssize_t write(int fd, const void *buf, size_t count)
 {
-    if (fdBelow(fd)) {
-        step();
-        if (full()) {
-            const ssize_t n = fits(count);
-            if (n < 0)
-                return -1;
-            count = (size_t)n;
-        }
-    }
+    if (!writable(fd, &count))
+        return -1;
     return NEXT(write)(fd, buf, count);
 }
 
 ssize_t pwrite(int fd, const void *buf, size_t count, off_t offset)
 {
-    if (fdBelow(fd)) {
-        step();
-        if (full()) {
-            const ssize_t n = fits(count);
-            if (n < 0)
-                return -1;
-            count = (size_t)n;
-        }
-    }
+    if (!writable(fd, &count))
+        return -1;
     return NEXT(pwrite)(fd, buf, count, offset);
 }
 

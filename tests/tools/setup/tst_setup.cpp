@@ -74,6 +74,18 @@ private:
         return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -102;
     }
 
+    // The password of "admin" as the installation deciphers it; null when it cannot be had.
+    QString adminPassword()
+    {
+        rt::Transaction t;
+        QString stored;
+        if (connectTo(t) != 0
+            || t.selectInto(QStringLiteral("SELECT YH_KL FROM QTYHXX WHERE YH_ID = 'admin'"), {}, { &stored }) != 0)
+            return QString();
+        gs_sysdir = inst;
+        return f_cipher_des(stored) ? stored : QString();
+    }
+
     // A log-in role of its own on this run's server, dropped by cleanup().
     QString addRole(const QString &password)
     {
@@ -437,13 +449,7 @@ private Q_SLOTS:
         QCOMPARE(setup({ "--admin-id", "admin", "--admin-name", "管理员" }, &out, QByteArray("abc\nabc\n")), 0);
         // Piped answers are not echoed: each prompt ends its own line.
         QVERIFY2(out.contains(QStringLiteral("管理员口令：\n再输一遍口令：\n")), qPrintable(out));
-        rt::Transaction t;
-        QCOMPARE(connectTo(t), 0);
-        QString stored;
-        QCOMPARE(t.selectInto("SELECT YH_KL FROM QTYHXX WHERE YH_ID = 'admin'", {}, { &stored }), 0);
-        gs_sysdir = inst;
-        QVERIFY(f_cipher_des(stored));
-        QCOMPARE(stored, QString("abc"));
+        QCOMPARE(adminPassword(), QString("abc"));
     }
 
     // A run killed at any of its writes below ini/ leaves what a re-run with the same options completes, and
@@ -477,13 +483,7 @@ private Q_SLOTS:
                     == (QStringList { "kvt.ini", "qorvi.key" }),
                 qPrintable(QStringLiteral("step %1").arg(step)));
             QCOMPARE(modeOf(inst + "/ini/kvt.ini"), 0600u);
-            rt::Transaction t;
-            QCOMPARE(connectTo(t), 0);
-            QString stored;
-            QCOMPARE(t.selectInto("SELECT YH_KL FROM QTYHXX WHERE YH_ID = 'admin'", {}, { &stored }), 0);
-            gs_sysdir = inst;
-            QVERIFY(f_cipher_des(stored));
-            QCOMPARE(stored, QString("first"));
+            QCOMPARE(adminPassword(), QString("first"));
         }
         QVERIFY(finished);
     }
