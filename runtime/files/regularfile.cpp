@@ -133,7 +133,8 @@ enum class Replaced
 
 // The new contents in a file of their own beside the target, renamed over it once they are on disk.
 // `old` is the target's status when it exists.
-Replaced replaceByRename(const QByteArray &path, const QByteArray &bytes, const struct stat *old, mode_t newMode)
+Replaced replaceByRename(
+    const QByteArray &path, const QByteArray &bytes, const struct stat *old, mode_t newMode, bool unnamed = true)
 {
     const QByteArray folder = folderOf(path);
     const QByteArray base = baseOf(path);
@@ -142,7 +143,8 @@ Replaced replaceByRename(const QByteArray &path, const QByteArray &bytes, const 
     int raw = -1;
 #ifdef O_TMPFILE
     // Unnamed until it is complete, so a crash before then leaves nothing beside the target.
-    raw = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (unnamed)
+        raw = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, S_IRUSR | S_IWUSR);
 #endif
     if (raw < 0) {
         name = folder + "/." + base + ".XXXXXX";
@@ -190,8 +192,9 @@ Replaced replaceByRename(const QByteArray &path, const QByteArray &bytes, const 
             else if (errno != EEXIST)
                 break;
         }
+        // Without /proc an unnamed file cannot be given a name: a named one serves instead.
         if (!named)
-            return Replaced::Failed;
+            return errno == ENOENT ? replaceByRename(path, bytes, old, newMode, false) : Replaced::Failed;
     }
     if (!fd.close())
         return failed(Replaced::Failed);
