@@ -13,6 +13,7 @@
 #else
 #include <errno.h>
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -79,24 +80,56 @@ static ssize_t readSome(int fd, unsigned char *buffer, size_t want)
     }
 }
 
+// Opens the file for reading only when it is a regular file, without opening anything else even for a moment:
+// opening a FIFO, even without blocking, would release a writer waiting on it, which a close then kills with
+// SIGPIPE. A path-only descriptor touches nothing; the file it names is then opened through it, so a file put in
+// the path's place meanwhile is never the one opened.
+static int openRegular(const char *path)
+{
+    int fd;
+#if defined(O_PATH)
+    int probe = open(path, O_PATH | O_CLOEXEC);
+    if (probe < 0)
+        return -1;
+    struct stat st;
+    if (fstat(probe, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(probe);
+        return -1;
+    }
+    char self[64];
+    snprintf(self, sizeof self, "/proc/self/fd/%d", probe);
+    fd = open(self, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    close(probe);
+    if (fd >= 0 || errno != ENOENT)
+        return fd;
+        // No /proc: the type is checked before the open and again after it.
+#endif
+    struct stat named;
+    if (stat(path, &named) != 0 || !S_ISREG(named.st_mode))
+        return -1;
+    fd = open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return -1;
+    struct stat opened;
+    if (fstat(fd, &opened) != 0 || opened.st_dev != named.st_dev || opened.st_ino != named.st_ino) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 CKFILE_EXPORT uint32_t CKFILE_CALL crccheck(const char *path)
 {
     if (path == NULL || *path == '\0')
         return 0;
-    // The type is checked before the open: opening a FIFO would release a writer waiting on it, whose data
-    // would then be lost. O_NONBLOCK keeps a file put in its place meanwhile from stalling the open.
-    struct stat named;
-    if (stat(path, &named) != 0 || !S_ISREG(named.st_mode))
-        return 0;
-    int fd = open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    int fd = openRegular(path);
     if (fd < 0)
         return 0;
     struct stat st;
     unsigned char *buffer = NULL;
     uint32_t crc = 0;
     int whole = 0;
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == named.st_dev && st.st_ino == named.st_ino
-        && (buffer = (unsigned char *)malloc(CHUNK_BYTES)) != NULL) {
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (buffer = (unsigned char *)malloc(CHUNK_BYTES)) != NULL) {
         posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
         // The size at the open is what is summed: bytes a writer appends meanwhile are not read, and a file
         // that shrinks under the read is not read whole.

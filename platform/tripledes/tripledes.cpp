@@ -1,6 +1,7 @@
 #include "platform/tripledes/tripledes.h"
 
 #include "platform/tripledes/z85.h"
+#include "runtime/files/regularfile.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <openssl/rand.h>
 
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <optional>
 
@@ -37,11 +39,20 @@ class Key
 public:
     Key()
     {
-        QFile f(keyFilePath());
-        if (!f.open(QIODevice::ReadOnly))
+        const int fd = rt::openRegularFile(keyFilePath());
+        if (fd < 0)
             return;
         // One byte more than a key, so a longer file is seen and refused.
-        const qint64 n = f.read(reinterpret_cast<char *>(m_bytes.data()), keyBytes + 1);
+        qsizetype n = 0;
+        while (n <= keyBytes) {
+            const ssize_t got = ::read(fd, m_bytes.data() + n, std::size_t(keyBytes + 1 - n));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                break;
+            n += got;
+        }
+        ::close(fd);
         m_valid = n == keyBytes;
     }
     ~Key() { OPENSSL_cleanse(m_bytes.data(), m_bytes.size()); }

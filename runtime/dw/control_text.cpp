@@ -2,6 +2,7 @@
 #include "control.h"
 #include "valuetext.h"
 
+#include "runtime/files/regularfile.h"
 #include "runtime/text/gbk.h"
 
 #include <QFile>
@@ -190,16 +191,13 @@ long Control::importFile(const QString &path)
 {
     if (path.trimmed().isEmpty() || m_def.columns.isEmpty())
         return import::BadArgument;
-    const QFileInfo info(path);
-    if (!info.exists() || info.isDir())
+    QByteArray bytes;
+    // A FIFO or a device in the file's place is refused unopened: it would block or never end.
+    const rt::FileRead read = rt::readRegularFile(path, -1, bytes);
+    if (read == rt::FileRead::CannotOpen)
         return import::CannotOpen;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return import::CannotOpen;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    if (read != rt::FileRead::Done)
         return import::ReadError;
-    file.close();
     if (bytes.isEmpty())
         return import::EmptyFile;
     return importText(bytes);

@@ -4,6 +4,7 @@
 #include "valuetext.h"
 
 #include "runtime/files/path.h"
+#include "runtime/files/regularfile.h"
 #include "runtime/print/printengine.h"
 #include "runtime/print/printjob.h"
 #include "runtime/text/gbk.h"
@@ -279,7 +280,7 @@ void Control::paintBand(QPainter &p, Band band, long row, int top) const
             p.setBrush(Qt::NoBrush);
             continue;
         case ObjectKind::Picture: {
-            const QImage image(rt::path(o.picture));
+            const QImage image = rt::readImageFile(rt::path(o.picture));
             if (!image.isNull())
                 p.drawImage(r, image);
             continue;
@@ -899,7 +900,7 @@ void Control::renderBand(rt::print::DisplayList &list, Band band, long row, int 
             list.addRect(rt::print::RectItem{box, o.penWidth, o.color, o.background});
             continue;
         case ObjectKind::Picture: {
-            const QImage image(rt::path(o.picture));
+            const QImage image = rt::readImageFile(rt::path(o.picture));
             if (!image.isNull())
                 list.addPicture(box, image);
             continue;

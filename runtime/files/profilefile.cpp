@@ -1,15 +1,16 @@
 #include "runtime/files/profilefile.h"
 
 #include "runtime/files/path.h"
+#include "runtime/files/regularfile.h"
 #include "runtime/text/gbk.h"
 #include "runtime/text/number.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <optional>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace rt {
 
@@ -102,14 +103,15 @@ bool sameName(const QByteArray &bytes, const QString &name)
     return gbk::decode(trimmed(bytes)).compare(name.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
-// Reads the whole file; nothing when it is missing or unreadable. Stray bytes are the lines' business.
+// A profile file is a page of settings; anything far bigger is no profile file.
+constexpr qint64 maxProfileBytes = 1024 * 1024;
+
+// Reads the whole file; nothing when it is missing, unreadable, no regular file or too big. Stray bytes are the
+// lines' business.
 std::optional<QByteArray> readText(const QString &file)
 {
-    QFile f(path(file));
-    if (!f.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray data = f.readAll();
-    if (f.error() != QFileDevice::NoError)
+    QByteArray data;
+    if (readRegularFile(path(file), maxProfileBytes, data) != FileRead::Done)
         return std::nullopt;
     return data;
 }
@@ -164,7 +166,13 @@ QString ProfileFile::profileString(
     const auto data = readText(file);
     if (!data)
         return defaultValue;
-    const std::vector<Line> lines = splitLines(*data);
+    return valueIn(*data, section, key, defaultValue);
+}
+
+QString ProfileFile::valueIn(
+    const QByteArray &contents, const QString &section, const QString &key, const QString &defaultValue)
+{
+    const std::vector<Line> lines = splitLines(contents);
     const Found f = find(lines, section, key);
     if (f.keyLine < 0)
         return defaultValue;
@@ -184,7 +192,7 @@ int ProfileFile::profileInt(const QString &file, const QString &section, const Q
     return v ? int(*v) : defaultValue;
 }
 
-int ProfileFile::setProfileString(const QString &file, const QString &section, const QString &key, const QString &value)
+bool ProfileFile::setValueIn(QByteArray &contents, const QString &section, const QString &key, const QString &value)
 {
     const auto badName = [](const QString &s, QLatin1String forbidden) {
         if (s.trimmed().isEmpty())
@@ -199,22 +207,12 @@ int ProfileFile::setProfileString(const QString &file, const QString &section, c
     if (value.isNull() || badName(section, QLatin1String("]")) || badName(key, QLatin1String("="))
         || value.contains(u'\r') || value.contains(u'\n') || value.contains(u'\0') || !gbk::canEncode(value)
         || !gbk::canEncode(section) || !gbk::canEncode(key))
-        return -1;
+        return false;
 
-    const QString native = path(file);
-    QByteArray data;
-    const bool exists = QFileInfo::exists(native);
-    if (exists) {
-        const auto read = readText(file);
-        if (!read)
-            return -1; // never rewrite what could not be read whole
-        data = *read;
-    }
-
+    const QByteArray &data = contents;
     std::vector<Line> lines = splitLines(data);
     const qsizetype mark = markLength(data);
-    const QByteArray eol
-        = data.contains("\r\n") || data.size() == mark ? QByteArray("\r\n") : QByteArray("\n");
+    const QByteArray eol = data.contains("\r\n") || data.size() == mark ? QByteArray("\r\n") : QByteArray("\n");
     const QByteArray encodedValue = gbk::encode(value);
     const Found f = find(lines, section, key);
     if (f.keyLine >= 0) {
@@ -244,21 +242,24 @@ int ProfileFile::setProfileString(const QString &file, const QString &section, c
     out += data.left(mark);
     for (const Line &line : lines)
         out += line.content + line.end;
+    contents = out;
+    return true;
+}
 
+int ProfileFile::setProfileString(const QString &file, const QString &section, const QString &key, const QString &value)
+{
+    const QString native = path(file);
+    QByteArray data;
+    if (QFileInfo::exists(native) || QFileInfo(native).isSymLink()) {
+        const auto read = readText(file);
+        if (!read)
+            return -1; // never rewrite what could not be read whole
+        data = *read;
+    }
+    if (!setValueIn(data, section, key, value))
+        return -1;
     // The file may hold database passwords: a new file is for its owner only, an old one keeps its mode.
-    const QFileDevice::Permissions mode
-        = exists ? QFileInfo(native).permissions() : (QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    QSaveFile save(native);
-    save.setDirectWriteFallback(true);
-    if (!save.open(QIODevice::WriteOnly))
-        return -1;
-    save.setPermissions(mode);
-    if (save.write(out) != out.size())
-        return -1;
-    if (!save.commit())
-        return -1;
-    QFile::setPermissions(native, mode);
-    return 1;
+    return replaceFile(native, data, S_IRUSR | S_IWUSR) ? 1 : -1;
 }
 
 } // namespace rt

@@ -1,6 +1,7 @@
 #include "runtime/ui/controls.h"
 
 #include "runtime/files/path.h"
+#include "runtime/files/regularfile.h"
 #include "runtime/text/gbk.h"
 #include "runtime/text/number.h"
 #include "runtime/ui/keyboard.h"
@@ -12,7 +13,6 @@
 #include <QFocusEvent>
 #include <QFontDatabase>
 #include <QHash>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -733,9 +733,7 @@ bool Picture::setPictureName(const QString &systemPath)
     m_name = systemPath;
     m_pixmap = QPixmap();
     if (!systemPath.trimmed().isEmpty()) {
-        QImageReader reader(path(systemPath));
-        reader.setAutoTransform(true);
-        const QImage image = reader.read();
+        const QImage image = readImageFile(path(systemPath));
         if (!image.isNull())
             m_pixmap = QPixmap::fromImage(image);
     }

@@ -1,6 +1,7 @@
 #include "runtime/ui/toolbar.h"
 
 #include "runtime/files/path.h"
+#include "runtime/files/regularfile.h"
 #include "runtime/ui/menu.h"
 #include "runtime/ui/units.h"
 #include "runtime/ui/window.h"
@@ -8,7 +9,6 @@
 #include <QAction>
 #include <QEvent>
 #include <QFile>
-#include <QFileInfo>
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -247,8 +247,8 @@ QIcon stockIcon(const QString &pictureName)
         const QString resource = QStringLiteral(":/runtime/toolbar/%1.png").arg(pictureName.chopped(1));
         return QFile::exists(resource) ? QIcon(resource) : QIcon();
     }
-    const QString file = path(pictureName);
-    return QFileInfo(file).isFile() ? QIcon(file) : QIcon();
+    const QImage image = readImageFile(path(pictureName));
+    return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
 }
 
 QList<MenuItem *> toolbarItems(Menu *menu, int barIndex)

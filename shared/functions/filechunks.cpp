@@ -1,11 +1,11 @@
 #include "filechunks.h"
 
 #include "runtime/files/path.h"
+#include "runtime/files/regularfile.h"
 
-#include <QFile>
-
-#include <algorithm>
 #include <limits>
+
+#include <sys/stat.h>
 
 namespace funcs {
 
@@ -14,18 +14,13 @@ qint32 writeChunked(const QString &fileName, const QByteArray &data)
     // The total is a long: data it cannot count is refused before the file is touched.
     if (fileName.isEmpty() || data.size() > std::numeric_limits<qint32>::max())
         return -1;
-    QFile file(rt::path(fileName));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+    // A new file gets the mode an ordinary create would give it.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    // Whole or not at all: a write that fails part-way leaves the old file as it was, not its first chunks.
+    if (!rt::replaceFile(rt::path(fileName), data, 0666 & ~mask))
         return -1;
-    qint32 total = 0;
-    for (qsizetype pos = 0; pos < data.size(); pos += writeChunkBytes) {
-        const qsizetype size = std::min(writeChunkBytes, data.size() - pos);
-        if (file.write(data.constData() + pos, size) != size)
-            return -1; // the file closes as it goes out of scope
-        total += qint32(size);
-    }
-    file.close();
-    return file.error() == QFileDevice::NoError ? total : -1;
+    return qint32(data.size());
 }
 
 } // namespace funcs

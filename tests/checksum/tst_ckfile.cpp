@@ -7,10 +7,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
 #include <thread>
 #include <vector>
 #include <zlib.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -123,6 +125,60 @@ private slots:
         QVERIFY(writer.waitForFinished(5000));
         QCOMPARE(writer.exitStatus(), QProcess::NormalExit);
         QCOMPARE(writer.exitCode(), 0);
+    }
+
+    // A FIFO put in the file's place between a look at the path and the open must not be opened either: a writer
+    // waiting on it would be released, and killed by SIGPIPE when the FIFO closes under it.
+    void fifoSwappedInIsNeverOpened()
+    {
+        const QByteArray file = QFile::encodeName(write(QStringLiteral("race-file"), "123456789"));
+        const QByteArray fifo = QFile::encodeName(m_dir.filePath(QStringLiteral("race-fifo")));
+        const QByteArray path = QFile::encodeName(m_dir.filePath(QStringLiteral("race")));
+        const QByteArray spare = path + ".next";
+        QVERIFY(::mkfifo(fifo.constData(), 0600) == 0);
+        QVERIFY(::link(file.constData(), path.constData()) == 0);
+
+        std::atomic<bool> stop { false }, ending { false };
+        std::atomic<int> released { 0 };
+        // Waits on the FIFO as a writer; its open returns only when someone opens the FIFO for reading.
+        std::thread writer([&] {
+            while (!ending) {
+                const int fd = ::open(fifo.constData(), O_WRONLY | O_CLOEXEC);
+                if (fd >= 0) {
+                    if (!ending)
+                        ++released;
+                    ::close(fd);
+                }
+            }
+        });
+        // Puts the FIFO and the file in the path's place by turns, each in one step.
+        std::thread swapper([&] {
+            while (!stop) {
+                for (const QByteArray *next : { &fifo, &file }) {
+                    if (::link(next->constData(), spare.constData()) == 0)
+                        ::rename(spare.constData(), path.constData());
+                }
+            }
+        });
+        qint64 calls = 0, summed = 0;
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 2000 && released == 0) {
+            const quint32 crc = crccheck(path.constData());
+            QVERIFY(crc == 0 || crc == 0xCBF43926);
+            summed += crc != 0;
+            ++calls;
+        }
+        stop = true;
+        swapper.join();
+        ending = true;
+        // Lets the writer's last open return.
+        const int reader = ::open(fifo.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        writer.join();
+        ::close(reader);
+        QVERIFY2(released == 0, qPrintable(QStringLiteral("%1 of %2 calls").arg(int(released)).arg(calls)));
+        // The race did run: the file was in place for many of the calls.
+        QVERIFY(summed > 0 && summed < calls);
     }
 
     void fileHeldOpenForWritingElsewhere()

@@ -2,8 +2,10 @@
 #include "platform/tripledes/z85.h"
 #include "shared/functions/f_cipher_des.h"
 #include "shared/functions/f_cipher_enc.h"
+#include "support/latefifo.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QSet>
@@ -156,6 +158,22 @@ private Q_SLOTS:
         QString s = QStringLiteral("abc");
         QVERIFY(!f_cipher_enc(s));
         QCOMPARE(s, QString("abc"));
+    }
+
+    // A FIFO as the key file is refused unopened, at once, instead of waiting for a writer.
+    void keyFileIsAFifo()
+    {
+        QTemporaryDir other;
+        QVERIFY(QDir(other.path()).mkpath("ini"));
+        testsupport::LateFifo fifo(QDir(other.path()).filePath("ini/qorvi.key"));
+        QVERIFY(fifo.isValid());
+        pointAt(other.path());
+        QElapsedTimer timer;
+        timer.start();
+        QString s = QStringLiteral("abc");
+        QVERIFY(!f_cipher_enc(s));
+        QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY(fifo.isFifo());
     }
 
     void foreignValue_data()

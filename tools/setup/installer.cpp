@@ -2,6 +2,7 @@
 
 #include "platform/tripledes/tripledes.h"
 #include "runtime/files/profilefile.h"
+#include "runtime/files/regularfile.h"
 #include "runtime/sql/transaction.h"
 #include "runtime/text/gbk.h"
 #include "shared/functions/f_cipher_enc.h"
@@ -54,7 +55,9 @@ bool keepPrivate(const QString &path)
 
 bool isPrivate(const QString &path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 && (st.st_mode & 077) == 0;
 }
 
@@ -88,10 +91,12 @@ bool Installer::isNew(const QString &directory)
 int Installer::run()
 {
     m_dir = QDir(m_o.directory).absolutePath();
-    if (!checkArguments() || !checkExisting() || !checkKey())
+    if (!checkArguments() || !checkExisting())
         return 1;
     if (m_o.dbms.isEmpty())
         m_o.dbms = QStringLiteral("SQLite");
+    if (!buildProfile() || !checkKey())
+        return 1;
     const bool done = makeFolders() && copyAssets() && writeProfile() && makeKey() && makeDatabase()
         && (!m_o.addAdmin || addAdministrator());
     return done ? 0 : 1;
@@ -105,10 +110,8 @@ bool Installer::checkArguments()
         {
             const char *what;
             QString value;
-        } fields[] = {{"--server", m_o.server},
-                      {"--database", m_o.database},
-                      {"--db-user", m_o.logId},
-                      {"数据库口令", m_o.logPassword}};
+        } fields[] = { { "--server", m_o.server }, { "--database", m_o.database }, { "--db-user", m_o.logId },
+            { "数据库口令", m_o.logPassword } };
         for (const auto &f : fields) {
             if (hasControl(f.value))
                 return fail(QString::fromUtf8(f.what) + QStringLiteral("不能含有制表符或其他控制字符"));
@@ -127,9 +130,9 @@ bool Installer::checkArguments()
         int maxBytes;
         const char *tooLong;
     } fields[] = {
-        {"管理员代码", rt::gbk::trim(m_o.adminId), true, 20, "最多 20 个字节（10 个汉字）"},
-        {"管理员名称", rt::gbk::trim(m_o.adminName), false, 40, "最多 40 个字节（20 个汉字）"},
-        {"管理员口令", m_o.adminPassword, true, tripledes::maxPasswordBytes, "最多 13 个字节（一个汉字占 2 个字节）"},
+        { "管理员代码", rt::gbk::trim(m_o.adminId), true, 20, "最多 20 个字节（10 个汉字）" },
+        { "管理员名称", rt::gbk::trim(m_o.adminName), false, 40, "最多 40 个字节（20 个汉字）" },
+        { "管理员口令", m_o.adminPassword, true, tripledes::maxPasswordBytes, "最多 13 个字节（一个汉字占 2 个字节）" },
     };
     for (const auto &f : fields) {
         const QString what = QString::fromUtf8(f.what);
@@ -155,10 +158,11 @@ bool Installer::checkExisting()
     const QString keep = QStringLiteral("；已有的设置没有改动。要换数据库，请改 kvt.ini 或另选一个目录");
     const QString dbms = stored.DBMS.trimmed();
     if (!m_o.dbms.isEmpty() && m_o.dbms.compare(dbms, Qt::CaseInsensitive) != 0)
-        return fail(QStringLiteral("本目录的 kvt.ini 用的是 %1 数据库，与所给的 %2 不符")
-                        .arg(dbms.isEmpty() ? QStringLiteral("（未设）") : dbms,
-                             m_o.dbms == QLatin1String("PostgreSQL") ? QStringLiteral("--pg") : QStringLiteral("--sqlite"))
-                    + keep);
+        return fail(
+            QStringLiteral("本目录的 kvt.ini 用的是 %1 数据库，与所给的 %2 不符")
+                .arg(dbms.isEmpty() ? QStringLiteral("（未设）") : dbms,
+                    m_o.dbms == QLatin1String("PostgreSQL") ? QStringLiteral("--pg") : QStringLiteral("--sqlite"))
+            + keep);
     const struct
     {
         const char *option;
@@ -166,15 +170,15 @@ bool Installer::checkExisting()
         QString given;
         QString kept;
     } fields[] = {
-        {"--server", "ServerName", m_o.server, stored.ServerName},
-        {"--database", "DataBase", m_o.database, stored.Database},
-        {"--db-user", "LogID", m_o.logId, stored.LogID},
+        { "--server", "ServerName", m_o.server, stored.ServerName },
+        { "--database", "DataBase", m_o.database, stored.Database },
+        { "--db-user", "LogID", m_o.logId, stored.LogID },
     };
     for (const auto &f : fields) {
         if (!f.given.isEmpty() && f.given.trimmed() != f.kept.trimmed())
             return fail(QStringLiteral("%1 %2 与 kvt.ini 的 %3（%4）不符")
                             .arg(QLatin1String(f.option), f.given, QLatin1String(f.key), f.kept.trimmed())
-                        + keep);
+                + keep);
     }
     return true;
 }
@@ -205,18 +209,33 @@ bool Installer::checkKey()
         file.replace(QLatin1Char('\\'), QLatin1Char('/'));
         const QFileInfo info(QDir(m_dir), file);
         if (!info.exists())
-            return true;   // a database still to be made holds no password
+            return true; // a database still to be made holds no password
         t.Database = info.absoluteFilePath();
     }
     if (t.connect() != 0)
         return fail(QStringLiteral("不能连接数据库：") + t.SQLErrText);
+    // Only a table that is not there means no password: a user who may not read it must not get a new key.
+    const bool sqlite = t.DBMS.trimmed().compare(QLatin1String("SQLite"), Qt::CaseInsensitive) == 0;
+    const QString exists = sqlite
+        ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'QTYHXX' COLLATE NOCASE")
+        : QStringLiteral("SELECT COUNT(*) FROM pg_catalog.pg_class WHERE oid = to_regclass('qtyhxx')");
+    qint64 tables = 0;
+    if (t.selectInto(exists, {}, { &tables }) != 0) {
+        const QString text = t.SQLErrText;
+        t.disconnect();
+        return fail(QStringLiteral("不能查看用户表 QTYHXX 是否存在：") + text);
+    }
     qint64 enciphered = 0;
-    // No table yet reads as no password.
-    const bool read = t.selectInto(QStringLiteral("SELECT COUNT(*) FROM QTYHXX WHERE YH_KL IS NOT NULL AND YH_KL <> ''"),
-                                   {}, {&enciphered})
-        == 0;
+    if (tables > 0
+        && t.selectInto(QStringLiteral("SELECT COUNT(*) FROM QTYHXX WHERE YH_KL IS NOT NULL AND YH_KL <> ''"), {},
+               { &enciphered })
+            != 0) {
+        const QString text = t.SQLErrText;
+        t.disconnect();
+        return fail(QStringLiteral("不能读用户表 QTYHXX，不知道其中有没有加密的口令，所以不建立新的口令密钥：") + text);
+    }
     t.disconnect();
-    if (read && enciphered > 0)
+    if (enciphered > 0)
         return fail(QStringLiteral("用户表 QTYHXX 已有 %1 个加密的口令，本目录却没有口令密钥文件 %2；新的密钥解不开"
                                    "这些口令，谁也不能再登录。请把首次安装目录中的 ini/qorvi.key 复制到这里，"
                                    "再运行 qorvi-setup")
@@ -225,10 +244,47 @@ bool Installer::checkKey()
     return true;
 }
 
+// The new folder's kvt.ini, built in memory: each value must read back as given, or the run would fail after
+// writing the folder, and every re-run the same way.
+bool Installer::buildProfile()
+{
+    if (!isNew(m_dir))
+        return true;
+    QFile tpl(QStringLiteral(":/install/") + profileName);
+    if (!tpl.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("安装程序缺少 kvt.ini 模板"));
+    QByteArray profile = tpl.readAll();
+    const bool pg = m_o.dbms == QLatin1String("PostgreSQL");
+    const struct
+    {
+        const char *key;
+        const char *what;
+        QString value;
+    } keys[] = {
+        { "DBMS", "--pg", m_o.dbms },
+        { "DataBase", "--database", pg ? m_o.database : sqliteFile },
+        { "LogID", "--db-user", pg ? m_o.logId : QString() },
+        { "LogPassword", "数据库口令", pg ? m_o.logPassword : QString() },
+        { "ServerName", "--server", pg ? m_o.server : QString() },
+    };
+    const QString section = QStringLiteral("kvt_conf");
+    for (const auto &k : keys) {
+        const QString key = QString::fromLatin1(k.key);
+        const QString value = k.value.isNull() ? QStringLiteral("") : k.value;
+        if (!rt::ProfileFile::setValueIn(profile, section, key, value)
+            || rt::ProfileFile::valueIn(profile, section, key, QString()) != value)
+            return fail(QString::fromUtf8(k.what)
+                + QStringLiteral("不能以空格开头或结尾，也不能用引号括起：kvt.ini 读回时会去掉它们，"
+                                 "再连接数据库就会失败"));
+    }
+    m_profile = profile;
+    return true;
+}
+
 bool Installer::makeFolders()
 {
     QDir d;
-    for (const QString &sub : {QString(), QStringLiteral("ini"), QStringLiteral("image"), QStringLiteral("help")}) {
+    for (const QString &sub : { QString(), QStringLiteral("ini"), QStringLiteral("image"), QStringLiteral("help") }) {
         if (!d.mkpath(QDir(m_dir).filePath(sub.isEmpty() ? QStringLiteral(".") : sub)))
             return fail(QStringLiteral("不能建立目录：") + QDir(m_dir).filePath(sub));
     }
@@ -246,15 +302,15 @@ bool Installer::copyAssets()
         const QString from = it.next();
         const QString rel = from.mid(root.size() + 1);
         if (rel.compare(profileName, Qt::CaseInsensitive) == 0)
-            continue;   // written from the template below
+            continue; // written from the template below
         const QString to = QDir(m_dir).filePath(rel);
         if (QFileInfo::exists(to))
             continue;
         QDir().mkpath(QFileInfo(to).absolutePath());
         if (!QFile::copy(from, to))
             return fail(QStringLiteral("不能复制文件：") + to);
-        QFile::setPermissions(to, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                                      | QFileDevice::ReadOther);
+        QFile::setPermissions(
+            to, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
         ++copied;
     }
     if (copied > 0)
@@ -274,30 +330,9 @@ bool Installer::writeProfile()
         m_notes << QStringLiteral("保留原有的 kvt.ini：") + path;
         return true;
     }
-    QFile tpl(QStringLiteral(":/install/") + profileName);
-    if (!tpl.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("安装程序缺少 kvt.ini 模板"));
-    if (!writePrivate(path, tpl.readAll()))
+    // Written once, whole: a run killed at any moment leaves no kvt.ini or the complete one.
+    if (!rt::replaceFile(path, m_profile, S_IRUSR | S_IWUSR))
         return fail(QStringLiteral("不能写配置文件：") + path);
-    const bool pg = m_o.dbms == QLatin1String("PostgreSQL");
-    const QString sys = path;
-    const struct
-    {
-        const char *key;
-        QString value;
-    } keys[] = {
-        {"DBMS", m_o.dbms},
-        {"DataBase", pg ? m_o.database : sqliteFile},
-        {"LogID", pg ? m_o.logId : QString()},
-        {"LogPassword", pg ? m_o.logPassword : QString()},
-        {"ServerName", pg ? m_o.server : QString()},
-    };
-    for (const auto &k : keys) {
-        if (rt::ProfileFile::setProfileString(sys, QStringLiteral("kvt_conf"), QString::fromLatin1(k.key),
-                                              k.value.isNull() ? QStringLiteral("") : k.value)
-            != 1)
-            return fail(QStringLiteral("不能写配置文件：") + path);
-    }
     if (!isPrivate(path))
         return fail(QStringLiteral("配置文件的权限不是 0600：") + path);
     m_notes << QStringLiteral("已写配置文件：") + path;
@@ -316,7 +351,7 @@ bool Installer::makeKey()
     if (!tripledes::makeKeyFile(path))
         return fail(QStringLiteral("不能建立口令密钥文件：") + path);
     m_notes << QStringLiteral("已建立口令密钥文件：") + path
-               + QStringLiteral("（共用同一数据库的每台工作站都要复制这个文件）");
+            + QStringLiteral("（共用同一数据库的每台工作站都要复制这个文件）");
     return true;
 }
 
@@ -355,7 +390,7 @@ bool Installer::addAdministrator()
     const QString name = rt::gbk::trim(m_o.adminName);
 
     qint32 count = 0;
-    if (sqlca.selectInto(QStringLiteral("SELECT COUNT(*) FROM QTYHXX WHERE YH_ID = ?"), {id}, {&count}) != 0)
+    if (sqlca.selectInto(QStringLiteral("SELECT COUNT(*) FROM QTYHXX WHERE YH_ID = ?"), { id }, { &count }) != 0)
         return fail(QStringLiteral("不能读用户表：") + sqlca.SQLErrText);
     if (count > 0) {
         m_notes << QStringLiteral("用户 %1 已存在，未改动").arg(id);
@@ -366,7 +401,7 @@ bool Installer::addAdministrator()
         return fail(QStringLiteral("口令不能加密（口令密钥文件读不到）"));
     if (sqlca.exec(QStringLiteral("INSERT INTO QTYHXX (YH_ID, YH_MC, YH_KL, YH_LX, ISENTER, FPSYZS, BSSYTS) "
                                   "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                   {id, name, stored, QStringLiteral("1"), QStringLiteral("1"), 10, 5})
+            { id, name, stored, QStringLiteral("1"), QStringLiteral("1"), 10, 5 })
         != 0)
         return fail(QStringLiteral("不能添加管理员：") + sqlca.SQLErrText);
     m_notes << QStringLiteral("已添加管理员：%1 %2").arg(id, name);

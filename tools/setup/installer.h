@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -8,8 +9,8 @@ namespace setup {
 struct Options
 {
     QString directory;
-    QString dbms;          // "SQLite" or "PostgreSQL" as chosen; "" when none was (a new folder takes SQLite)
-    QString database;      // PostgreSQL: the database name (SQLite: always db\qorvi.db in the directory)
+    QString dbms; // "SQLite" or "PostgreSQL" as chosen; "" when none was (a new folder takes SQLite)
+    QString database; // PostgreSQL: the database name (SQLite: always db\qorvi.db in the directory)
     QString server;
     QString logId;
     QString logPassword;
@@ -39,6 +40,7 @@ private:
     bool checkArguments();
     bool checkExisting();
     bool checkKey();
+    bool buildProfile();
     bool makeFolders();
     bool copyAssets();
     bool writeProfile();
@@ -49,6 +51,7 @@ private:
 
     Options m_o;
     QString m_dir;
+    QByteArray m_profile; // a new folder's kvt.ini
     QString m_error;
     QStringList m_notes;
 };

@@ -24,9 +24,10 @@ QTextStream &err()
 
 QString readLine(const QString &prompt, bool secret)
 {
-    err() << prompt << Qt::flush;
     termios saved {};
     const bool tty = ::isatty(STDIN_FILENO) && ::tcgetattr(STDIN_FILENO, &saved) == 0;
+    // Answers piped in are not echoed, so without a line end the prompts would run together.
+    err() << prompt << (tty ? "" : "\n") << Qt::flush;
     if (secret && tty) {
         termios quiet = saved;
         quiet.c_lflag &= ~tcflag_t(ECHO);
@@ -46,7 +47,7 @@ QString readLine(const QString &prompt, bool secret)
 bool secretInArguments(const QStringList &arguments)
 {
     for (const QString &a : arguments) {
-        for (const char *option : {"--db-password", "--admin-password"}) {
+        for (const char *option : { "--db-password", "--admin-password" }) {
             const QLatin1String o(option);
             if (a == o || a.startsWith(o + QLatin1Char('=')))
                 return true;
@@ -72,24 +73,24 @@ int main(int argc, char *argv[])
         "they are asked for, or read from standard input one a line, in this order: the database password (a new\n"
         "folder with --pg), the administrator's id and name when not given, the administrator's password twice."));
     parser.addHelpOption();
-    const QCommandLineOption dirOpt(QStringLiteral("dir"), QStringLiteral("Installation directory."),
-                                    QStringLiteral("folder"));
-    const QCommandLineOption sqliteOpt(QStringLiteral("sqlite"),
-                                       QStringLiteral("Embedded database (the default), file db/qorvi.db."));
+    const QCommandLineOption dirOpt(
+        QStringLiteral("dir"), QStringLiteral("Installation directory."), QStringLiteral("folder"));
+    const QCommandLineOption sqliteOpt(
+        QStringLiteral("sqlite"), QStringLiteral("Embedded database (the default), file db/qorvi.db."));
     const QCommandLineOption pgOpt(QStringLiteral("pg"), QStringLiteral("A PostgreSQL server instead."));
-    const QCommandLineOption serverOpt(QStringLiteral("server"), QStringLiteral("PostgreSQL host[:port]."),
-                                       QStringLiteral("host"));
-    const QCommandLineOption databaseOpt(QStringLiteral("database"), QStringLiteral("PostgreSQL database name."),
-                                         QStringLiteral("name"));
-    const QCommandLineOption userOpt(QStringLiteral("db-user"), QStringLiteral("PostgreSQL log-in id."),
-                                     QStringLiteral("user"));
-    const QCommandLineOption adminIdOpt(QStringLiteral("admin-id"), QStringLiteral("First administrator's id."),
-                                        QStringLiteral("id"));
-    const QCommandLineOption adminNameOpt(QStringLiteral("admin-name"),
-                                          QStringLiteral("First administrator's name."), QStringLiteral("name"));
+    const QCommandLineOption serverOpt(
+        QStringLiteral("server"), QStringLiteral("PostgreSQL host[:port]."), QStringLiteral("host"));
+    const QCommandLineOption databaseOpt(
+        QStringLiteral("database"), QStringLiteral("PostgreSQL database name."), QStringLiteral("name"));
+    const QCommandLineOption userOpt(
+        QStringLiteral("db-user"), QStringLiteral("PostgreSQL log-in id."), QStringLiteral("user"));
+    const QCommandLineOption adminIdOpt(
+        QStringLiteral("admin-id"), QStringLiteral("First administrator's id."), QStringLiteral("id"));
+    const QCommandLineOption adminNameOpt(
+        QStringLiteral("admin-name"), QStringLiteral("First administrator's name."), QStringLiteral("name"));
     const QCommandLineOption noAdminOpt(QStringLiteral("no-admin"), QStringLiteral("Add no administrator."));
-    parser.addOptions({dirOpt, sqliteOpt, pgOpt, serverOpt, databaseOpt, userOpt, adminIdOpt, adminNameOpt,
-                       noAdminOpt});
+    parser.addOptions(
+        { dirOpt, sqliteOpt, pgOpt, serverOpt, databaseOpt, userOpt, adminIdOpt, adminNameOpt, noAdminOpt });
     if (secretInArguments(app.arguments())) {
         err() << "qorvi-setup: 口令不能写在命令行上（本机的每个用户都能在进程列表里看到）；"
                  "请在提示时输入，或从标准输入给出\n";
@@ -137,9 +138,10 @@ int main(int argc, char *argv[])
     }
     o.addAdmin = !parser.isSet(noAdminOpt);
     if (o.addAdmin) {
-        o.adminId = parser.isSet(adminIdOpt) ? parser.value(adminIdOpt) : readLine(QStringLiteral("管理员代码："), false);
-        o.adminName = parser.isSet(adminNameOpt) ? parser.value(adminNameOpt)
-                                                 : readLine(QStringLiteral("管理员名称："), false);
+        o.adminId
+            = parser.isSet(adminIdOpt) ? parser.value(adminIdOpt) : readLine(QStringLiteral("管理员代码："), false);
+        o.adminName
+            = parser.isSet(adminNameOpt) ? parser.value(adminNameOpt) : readLine(QStringLiteral("管理员名称："), false);
         o.adminPassword = readLine(QStringLiteral("管理员口令："), true);
         if (readLine(QStringLiteral("再输一遍口令："), true) != o.adminPassword) {
             err() << "qorvi-setup: 两次输入的口令不同\n";

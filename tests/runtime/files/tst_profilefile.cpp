@@ -1,9 +1,20 @@
 #include "runtime/files/profilefile.h"
 #include "runtime/text/gbk.h"
+#include "support/latefifo.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
+
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace rt;
 
@@ -59,6 +70,13 @@ private Q_SLOTS:
     void writeRefused();
     void writeKeepsMode();
     void lfFile();
+    void fullDisk_data();
+    void fullDisk();
+    void secondUser_data();
+    void secondUser();
+    void linksStayLinks();
+    void notAFile_data();
+    void notAFile();
 
 private:
     QString write(const QByteArray &bytes, const QString &name = "kvt.ini");
@@ -171,22 +189,32 @@ void tst_profilefile::strayBytes_data()
     QTest::addColumn<QString>("read");
     QTest::addColumn<QByteArray>("after"); // the file once `key` is set to "new"
     const QByteArray mark = "\xEF\xBB\xBF";
-    QTest::newRow("mark before the first section")
-        << mark + "[kvt_conf]\r\nDBMS=SQLite\r\n" << "kvt_conf" << "DBMS" << "SQLite"
-        << mark + "[kvt_conf]\r\nDBMS=new\r\n";
-    QTest::newRow("mark alone, new section") << mark << "kvt_conf" << "DBMS" << "-" << mark + "[kvt_conf]\r\nDBMS=new\r\n";
+    QTest::newRow("mark before the first section") << mark + "[kvt_conf]\r\nDBMS=SQLite\r\n"
+                                                   << "kvt_conf"
+                                                   << "DBMS"
+                                                   << "SQLite" << mark + "[kvt_conf]\r\nDBMS=new\r\n";
+    QTest::newRow("mark alone, new section") << mark << "kvt_conf"
+                                             << "DBMS"
+                                             << "-" << mark + "[kvt_conf]\r\nDBMS=new\r\n";
     const QByteArray between = QByteArray("[kvt_conf]\nDBMS=x\n;") + '\0' + "junk\n[prn_conf]\nTOP=5\n";
-    QTest::newRow("NUL between sections, first") << between << "kvt_conf" << "DBMS" << "x"
-                                                 << QByteArray(between).replace("DBMS=x", "DBMS=new");
-    QTest::newRow("NUL between sections, second") << between << "prn_conf" << "TOP" << "5"
-                                                  << QByteArray(between).replace("TOP=5", "TOP=new");
+    QTest::newRow("NUL between sections, first") << between << "kvt_conf"
+                                                 << "DBMS"
+                                                 << "x" << QByteArray(between).replace("DBMS=x", "DBMS=new");
+    QTest::newRow("NUL between sections, second") << between << "prn_conf"
+                                                  << "TOP"
+                                                  << "5" << QByteArray(between).replace("TOP=5", "TOP=new");
     const QByteArray tail = QByteArray("[kvt_conf]\nDBMS=x\n") + '\0' + "\x01\x02";
-    QTest::newRow("NUL and binary at the end") << tail << "kvt_conf" << "DBMS" << "x"
-                                               << QByteArray(tail).replace("DBMS=x", "DBMS=new");
-    QTest::newRow("NUL ends a value") << QByteArray("[kvt_conf]\nDBMS=SQ") + '\0' + "Lite\nLogID=sa\n" << "kvt_conf"
-                                      << "DBMS" << "SQ" << QByteArray("[kvt_conf]\nDBMS=new\nLogID=sa\n");
-    QTest::newRow("NUL in a section line") << QByteArray("[kvt_conf]") + '\0' + "\nLogID=sa\n" << "kvt_conf"
-                                           << "LogID" << "sa" << QByteArray("[kvt_conf]") + '\0' + "\nLogID=new\n";
+    QTest::newRow("NUL and binary at the end") << tail << "kvt_conf"
+                                               << "DBMS"
+                                               << "x" << QByteArray(tail).replace("DBMS=x", "DBMS=new");
+    QTest::newRow("NUL ends a value") << QByteArray("[kvt_conf]\nDBMS=SQ") + '\0' + "Lite\nLogID=sa\n"
+                                      << "kvt_conf"
+                                      << "DBMS"
+                                      << "SQ" << QByteArray("[kvt_conf]\nDBMS=new\nLogID=sa\n");
+    QTest::newRow("NUL in a section line") << QByteArray("[kvt_conf]") + '\0' + "\nLogID=sa\n"
+                                           << "kvt_conf"
+                                           << "LogID"
+                                           << "sa" << QByteArray("[kvt_conf]") + '\0' + "\nLogID=new\n";
 }
 
 void tst_profilefile::strayBytes()
@@ -312,6 +340,183 @@ void tst_profilefile::lfFile()
     QCOMPARE(contents("lf.ini"), QByteArray("[s]\nk=v\nn=w\n"));
     QCOMPARE(ProfileFile::setProfileString(f, "t", "n", "w"), 1);
     QCOMPARE(contents("lf.ini"), QByteArray("[s]\nk=v\nn=w\n[t]\nn=w\n"));
+}
+
+// A key written by a process of its own on a disk that takes only `room` more bytes below the folder.
+int writeOnFullDisk(const QString &file, qint64 room)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LD_PRELOAD", DISKFAULTS);
+    env.insert("QORVI_FAULT", "full");
+    env.insert("QORVI_FAULT_DIR", QFileInfo(file).absolutePath());
+    env.insert("QORVI_FAULT_ROOM", QString::number(room));
+    // The fault library comes before a sanitizer's runtime.
+    env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
+    p.setProcessEnvironment(env);
+    p.start(PROFILE_WRITE, { file, "prn_conf", "TOP", "123456789012345678901234567890" });
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit)
+        return -1;
+    return p.exitCode();
+}
+
+QStringList entries(const QString &dir)
+{
+    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// A full disk leaves the old file byte for byte, or no file where there was none, and reports the failure.
+void tst_profilefile::fullDisk_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<qint64>("room");
+    QTest::newRow("no room") << "file" << qint64(0);
+    QTest::newRow("room for part of it") << "file" << qint64(40);
+    QTest::newRow("hard-linked, no room") << "hard link" << qint64(0);
+    QTest::newRow("new file, no room") << "new" << qint64(0);
+    QTest::newRow("new file, room for part of it") << "new" << qint64(10);
+}
+
+void tst_profilefile::fullDisk()
+{
+    QFETCH(QString, kind);
+    QFETCH(qint64, room);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("kvt.ini");
+    const QByteArray before = gbk::encode(QString::fromUtf8(kvt));
+    if (kind != "new") {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(before) == before.size());
+        f.close();
+    }
+    if (kind == "hard link")
+        QVERIFY(::link(QFile::encodeName(file).constData(), QFile::encodeName(dir.filePath("other")).constData()) == 0);
+    const QStringList names = entries(dir.path());
+
+    QCOMPARE(writeOnFullDisk(file, room), 1);
+    QCOMPARE(entries(dir.path()), names);
+    if (kind == "new") {
+        QVERIFY(!QFileInfo::exists(file));
+    } else {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
+    }
+    // With room enough the same write is done.
+    QCOMPARE(writeOnFullDisk(file, 1 << 20), 0);
+    QCOMPARE(ProfileFile::profileString(file, "prn_conf", "TOP", "-"), QString("123456789012345678901234567890"));
+}
+
+// Another user of a shared folder may write a file its group may write; it stays its owner's, with its group and
+// mode. A file the writer may only read is not replaced, though the folder would allow it.
+void tst_profilefile::secondUser_data()
+{
+    QTest::addColumn<bool>("own");
+    QTest::addColumn<unsigned>("mode");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("group may write") << false << 0660u << true;
+    QTest::newRow("group may only read") << false << 0640u << false;
+    QTest::newRow("own file, read-only") << true << 0440u << false;
+}
+
+void tst_profilefile::secondUser()
+{
+    QFETCH(bool, own);
+    QFETCH(unsigned, mode);
+    QFETCH(bool, written);
+    if (::geteuid() != 0)
+        QSKIP("needs root to act as two users");
+    const uid_t second = 65534, owner = own ? second : 65533;
+    const gid_t group = 65533;
+    QTemporaryDir dir;
+    QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0755) == 0);
+    const QString shared = dir.filePath("shared");
+    QVERIFY(QDir().mkdir(shared));
+    const QByteArray sharedName = QFile::encodeName(shared);
+    QVERIFY(::chown(sharedName.constData(), owner, group) == 0 && ::chmod(sharedName.constData(), 0770) == 0);
+    const QString file = shared + "/kvt.ini";
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly) && f.write("[prn_conf]\r\nTOP=96\r\n") > 0);
+    f.close();
+    const QByteArray fileName = QFile::encodeName(file);
+    QVERIFY(::chown(fileName.constData(), owner, group) == 0 && ::chmod(fileName.constData(), mode) == 0);
+
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const gid_t groups[] = { group };
+        if (::setgroups(1, groups) != 0 || ::setgid(second) != 0 || ::setuid(second) != 0)
+            ::_exit(3);
+        ::execl(PROFILE_WRITE, PROFILE_WRITE, fileName.constData(), "prn_conf", "TOP", "120", nullptr);
+        ::_exit(4);
+    }
+    QVERIFY(pid > 0);
+    int status = 0;
+    QCOMPARE(::waitpid(pid, &status, 0), pid);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), written ? 0 : 1);
+
+    struct stat st
+    {
+    };
+    QVERIFY(::stat(fileName.constData(), &st) == 0);
+    QCOMPARE(st.st_uid, owner);
+    QCOMPARE(st.st_gid, group);
+    QCOMPARE(st.st_mode & 07777, mode_t(mode));
+    QCOMPARE(ProfileFile::profileString(file, "prn_conf", "TOP", "-"), QString(written ? "120" : "96"));
+    QCOMPARE(entries(shared), QStringList { "kvt.ini" });
+}
+
+// A hard link keeps its names together and a symbolic link stays a link to the file it named.
+void tst_profilefile::linksStayLinks()
+{
+    const QString real = write("[prn_conf]\nTOP=96\n", "real.ini");
+    const QString hard = m_dir.filePath("hard.ini");
+    QVERIFY(::link(QFile::encodeName(real).constData(), QFile::encodeName(hard).constData()) == 0);
+    const QString soft = m_dir.filePath("soft.ini");
+    QVERIFY(QFile::link(real, soft));
+
+    QCOMPARE(ProfileFile::setProfileString(hard, "prn_conf", "TOP", "100"), 1);
+    QCOMPARE(ProfileFile::profileString(real, "prn_conf", "TOP", "-"), QString("100"));
+    QCOMPARE(ProfileFile::setProfileString(soft, "prn_conf", "TOP", "110"), 1);
+    QVERIFY(QFileInfo(soft).isSymLink());
+    QCOMPARE(ProfileFile::profileString(real, "prn_conf", "TOP", "-"), QString("110"));
+    QCOMPARE(ProfileFile::profileString(hard, "prn_conf", "TOP", "-"), QString("110"));
+    struct stat st
+    {
+    };
+    QVERIFY(::stat(QFile::encodeName(real).constData(), &st) == 0);
+    QCOMPARE(st.st_nlink, nlink_t(2));
+}
+
+// What is no regular file reads as a missing one, at once, and is never written.
+void tst_profilefile::notAFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("link to a device") << "device";
+    QTest::newRow("far too big") << "big";
+}
+
+void tst_profilefile::notAFile()
+{
+    QFETCH(QString, kind);
+    const QString file = m_dir.filePath(kind + ".ini");
+    std::unique_ptr<testsupport::LateFifo> fifo;
+    if (kind == "fifo") {
+        fifo = std::make_unique<testsupport::LateFifo>(file);
+        QVERIFY(fifo->isValid());
+    } else if (kind == "device") {
+        QVERIFY(QFile::link("/dev/zero", file));
+    } else {
+        write("[prn_conf]\r\nTOP=120\r\n" + QByteArray(2 << 20, ';'), kind + ".ini");
+    }
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(ProfileFile::profileString(file, "prn_conf", "TOP", "-"), QString("-"));
+    QCOMPARE(ProfileFile::setProfileString(file, "prn_conf", "TOP", "1"), -1);
+    QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+    if (fifo)
+        QVERIFY(fifo->isFifo());
 }
 
 QTEST_GUILESS_MAIN(tst_profilefile)

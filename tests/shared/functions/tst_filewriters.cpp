@@ -10,6 +10,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -210,6 +211,30 @@ private slots:
             QCOMPARE(writeWith(function, path, QByteArray(size + 30000, 'a')), qint32(-1));
         }
         QVERIFY(QFileInfo(path).size() <= 20000);
+    }
+
+    // A write that fails part-way leaves the old file whole; a FIFO in the file's place is refused, not waited on.
+    void failureKeepsOldFile_data() { replacesLongerFile_data(); }
+
+    void failureKeepsOldFile()
+    {
+        QFETCH(QString, function);
+        const QString path = m_dir.filePath(QStringLiteral("kept-%1.txt").arg(function));
+        QVERIFY(writeWith(function, path, "old contents") == 12);
+        {
+            FileSizeLimit limit(20000);
+            if (!limit.ok())
+                QSKIP("cannot limit the file size");
+            QCOMPARE(writeWith(function, path, QByteArray(50000, 'a')), qint32(-1));
+        }
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("old contents"));
+
+        const QString fifo = m_dir.filePath(QStringLiteral("fifo-%1").arg(function));
+        QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+        QCOMPARE(writeWith(function, fifo, "abc"), qint32(-1));
+        QVERIFY(QFileInfo(fifo).symLinkTarget().isEmpty() && !QFileInfo(fifo).isFile());
     }
 
     void deviceFull()

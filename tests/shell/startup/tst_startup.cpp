@@ -4,9 +4,11 @@
 #include "runtime/ui/window.h"
 #include "shell/app/qorvi.h"
 #include "shell/globals/globals.h"
+#include "support/latefifo.h"
 #include "support/testinstall.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTimer>
 #include <QtTest>
@@ -218,6 +220,31 @@ private Q_SLOTS:
         }
         startInInstallation();
         QCOMPARE(captions(*prompter), QStringList {"连接数据库失败"});
+        QCOMPARE(sqlca.DBMS, QString(" "));
+        expectEnded();
+    }
+
+    // A kvt.ini that is no file is one start-up cannot read: at once, not after a FIFO's writer or a device's end.
+    void iniIsNoFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("FIFO") << "fifo";
+        QTest::newRow("link to a device") << "device";
+    }
+    void iniIsNoFile()
+    {
+        QFETCH(QString, kind);
+        QVERIFY(inst->removeIni());
+        std::unique_ptr<testsupport::LateFifo> fifo;
+        if (kind == QLatin1String("fifo"))
+            fifo = std::make_unique<testsupport::LateFifo>(inst->iniPath());
+        else
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), inst->iniPath()));
+        QElapsedTimer timer;
+        timer.start();
+        startInInstallation();
+        QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+        QCOMPARE(captions(*prompter), QStringList { "连接数据库失败" });
         QCOMPARE(sqlca.DBMS, QString(" "));
         expectEnded();
     }

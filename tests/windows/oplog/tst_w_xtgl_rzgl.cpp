@@ -9,6 +9,7 @@
 #include "runtime/ui/window.h"
 #include "shared/objects/uo_tooltip.h"
 #include "shell/globals/globals.h"
+#include "support/latefifo.h"
 #include "support/testenv.h"
 #include "support/testinstall.h"
 #include "support/typing.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
@@ -711,6 +713,8 @@ private Q_SLOTS:
         QTest::newRow("empty: -2") << "file" << QByteArray() << "空文件";
         QTest::newRow("a directory in its place: -5") << "directory" << QByteArray() << "不能打开文件";
         QTest::newRow("no read permission: -5") << "unreadable" << good << "不能打开文件";
+        QTest::newRow("a FIFO in its place: -5") << "fifo" << QByteArray() << "不能打开文件";
+        QTest::newRow("a link to a device: -5") << "device" << QByteArray() << "不能打开文件";
         QTest::newRow("wrong field count: -10") << "file" << QByteArray("2020-05-01 10:00:00\t7\tadmin\n")
                                                 << "指定的文件不是本系统支持的文件";
         QTest::newRow("a date that does not exist: -4")
@@ -771,6 +775,11 @@ private Q_SLOTS:
             writeBackup(bytes);
         if (kind == QLatin1String("directory"))
             QVERIFY(QDir(folder->path()).mkdir(QStringLiteral("系统日志.txt")));
+        std::unique_ptr<testsupport::LateFifo> fifo;
+        if (kind == QLatin1String("fifo"))
+            fifo = std::make_unique<testsupport::LateFifo>(backupPath());
+        if (kind == QLatin1String("device"))
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), backupPath()));
         if (kind == QLatin1String("unreadable")) {
             if (::geteuid() == 0)
                 QSKIP("root reads every file");
@@ -778,7 +787,10 @@ private Q_SLOTS:
         }
         const QByteArray before = table();
         prompter->clear();
+        QElapsedTimer timer;
+        timer.start();
         restoreFromFolder();
+        QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
         QCOMPARE(prompter->shown(), (QStringList{QStringLiteral("提示信息 / 是否恢复？"),
                                                  QStringLiteral("提示信息 / 系统日志.txt 导入失败，") + reason
                                                      + QStringLiteral(" ！")}));
