@@ -712,6 +712,22 @@ void CommandButton::keyPressEvent(QKeyEvent *e)
         QPushButton::keyPressEvent(e);
 }
 
+// Qt's styles draw the focus frame only once the window has seen a Tab; the system's buttons show it for a focus
+// given by a script (an Enter chain that ends on a button) as well.
+void CommandButton::initStyleOption(QStyleOptionButton *option) const
+{
+    QPushButton::initStyleOption(option);
+    if (hasFocus())
+        option->state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;
+}
+
+bool CommandButton::showsFocus() const
+{
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    return (option.state & QStyle::State_HasFocus) && (option.state & QStyle::State_KeyboardFocusChange);
+}
+
 // StaticText
 
 StaticText::StaticText(QWidget *parent)

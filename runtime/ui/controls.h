@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QString>
+#include <QStyleOptionButton>
 
 #include <optional>
 
@@ -175,12 +176,15 @@ public:
     void setCancel(bool on);    // Esc presses it
     bool isDefaultButton() const { return m_default; }
     bool isCancelButton() const { return m_cancel; }
+    // Whether the button draws its focus frame: whenever it has the focus, whichever way the focus came.
+    bool showsFocus() const;
 
 Q_SIGNALS:
     void keydown(int key, unsigned long keyflags);
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
+    void initStyleOption(QStyleOptionButton *option) const override; // what the painting draws
 
 private:
     bool m_default = false;

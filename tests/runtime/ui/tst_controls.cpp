@@ -73,6 +73,8 @@ private Q_SLOTS:
     void pictures();
     void missingPicture();
     void clickedTextAndPicture();
+    void buttonShowsItsFocus_data();
+    void buttonShowsItsFocus();
 
 private:
     Form *m_form = nullptr;
@@ -646,6 +648,33 @@ void tst_controls::missingPicture()
     f.close();
     QVERIFY(!p->setPictureName(f.fileName()));
     QVERIFY(p->pixmap().isNull());
+}
+
+void tst_controls::buttonShowsItsFocus_data()
+{
+    QTest::addColumn<int>("reason");
+    QTest::newRow("script") << int(Qt::OtherFocusReason);
+    QTest::newRow("mouse") << int(Qt::MouseFocusReason);
+    QTest::newRow("Tab") << int(Qt::TabFocusReason);
+}
+
+// Qt's style draws the frame only after a Tab in the window: a button that a script or a click focused looked
+// unfocused, and the next Enter pressed it unseen.
+void tst_controls::buttonShowsItsFocus()
+{
+    QFETCH(int, reason);
+    auto *b = make<CommandButton>(m_form, { "cb_print", "打印测试", "", 0, 0, 400, 100, 10 });
+    auto *other = make<CommandButton>(m_form, { "cb_ok", "确 定", "", 0, 200, 400, 100, 20 });
+    other->setFocus();
+    QVERIFY(!b->showsFocus());
+    const QImage unfocused = b->grab().toImage();
+    b->setFocus(Qt::FocusReason(reason));
+    QVERIFY(b->hasFocus());
+    QVERIFY(b->showsFocus());
+    QVERIFY(b->grab().toImage() != unfocused);
+    other->setFocus();
+    QVERIFY(!b->showsFocus());
+    QCOMPARE(b->grab().toImage(), unfocused);
 }
 
 void tst_controls::clickedTextAndPicture()
