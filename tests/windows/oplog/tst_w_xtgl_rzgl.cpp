@@ -9,6 +9,7 @@
 #include "runtime/ui/window.h"
 #include "shared/objects/uo_tooltip.h"
 #include "shell/globals/globals.h"
+#include "support/screenshot.h"
 #include "support/testenv.h"
 #include "support/testinstall.h"
 #include "support/typing.h"
@@ -1116,9 +1117,14 @@ private Q_SLOTS:
         QCOMPARE(prompter->shown(), QStringList { QStringLiteral("提示信息 / 输入的值“2020-02-30”无效！") });
         QCOMPARE(boxIconsShown(), QStringList { QStringLiteral("E 输入的值“2020-02-30”无效！") });
         QTRY_COMPARE(focus(), to);
-        // Typed over: the day's two places take the new digits, the rest stays.
-        to->setCursorPosition(8);
-        typing::type(QStringLiteral("29"));
+        // The day emptied and typed again: its second place stays blank until it is typed.
+        to->setSelection(8, 2);
+        typing::press(Qt::Key_Delete);
+        typing::type(QStringLiteral("2"));
+        QCOMPARE(to->displayText(), QStringLiteral("2020-02-2 "));
+        QVERIFY(screenshot::shoot(w, screenshot::folder(), QStringLiteral("oplog-query-dates.png"),
+            w->frameGeometry().adjusted(-8, -8, 8, 8)));
+        typing::type(QStringLiteral("9"));
         QCOMPARE(to->displayText(), QStringLiteral("2020-02-29"));
         prompter->clear();
         prompter->answer(1);
