@@ -660,14 +660,14 @@ void Control::rebuildEditors()
             e->widget = e->line;
             if (o.edit.password)
                 e->line->setEchoMode(QLineEdit::Password);
-            if (o.edit.kind == EditKind::EditMask) {
+            if (o.edit.kind == EditKind::EditMask && !o.edit.mask.isEmpty()) {
                 const qsizetype digits = o.edit.mask.count(u'#');
-                if (col.type == ColumnType::DateTime)
-                    e->line->setValidator(new QRegularExpressionValidator(
-                        QRegularExpression(QStringLiteral("[0-9 :.-]{0,%1}").arg(o.edit.mask.size())), e->line));
-                else if (digits > 0 && o.edit.mask.count(u'#') == o.edit.mask.size())
+                // Digits alone make a number field, which takes up to that many digits and no blanks.
+                if (digits == o.edit.mask.size())
                     e->line->setValidator(new QRegularExpressionValidator(
                         QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(digits)), e->line));
+                else
+                    e->line->setInputMask(rt::inputMaskOf(o.edit.mask));
             }
         }
         if (e->line) {
@@ -675,8 +675,8 @@ void Control::rebuildEditors()
             Editor *raw = e.get();
             connect(e->line, &QLineEdit::textEdited, this, [this, raw, limit](const QString &text) {
                 // The limit counts GBK bytes: typing past it is refused, not cut; so is a character GBK cannot
-                // hold, which would be stored as '?' or not at all.
-                if (limit > 0 && (rt::gbk::length(text) > limit || !rt::gbk::canEncode(text))) {
+                // hold, which would be stored as '?' or not at all. A mask keeps its own length.
+                if (raw->line->inputMask().isEmpty() && !rt::takesEdit(raw->accepted, text, limit)) {
                     const int cursor = raw->line->cursorPosition() - int(text.size() - raw->accepted.size());
                     raw->line->setText(raw->accepted);
                     raw->line->setCursorPosition(std::clamp(cursor, 0, int(raw->accepted.size())));
@@ -786,12 +786,20 @@ int Control::editorCommit(Editor &e)
         data = i >= 0 && e.combo->itemText(i) == e.combo->currentText() ? e.combo->itemData(i).toString()
                                                                           : e.combo->currentText();
     } else {
-        data = e.masked ? e.accepted : e.line->text();
+        data = e.masked ? e.accepted : rt::maskedText(e.line);
     }
+    const Object &o = m_def.objects[e.object];
+    const bool dateMask = o.edit.kind == EditKind::EditMask && e.line && !e.line->inputMask().isEmpty();
     QVariant value;
     bool ok = true;
     if (data.isEmpty() && col.type != ColumnType::Char) {
         value = RowStore::convert(col.type, QVariant(), &value) ? value : QVariant();
+    } else if (col.type == ColumnType::DateTime && dateMask) {
+        // Read by the mask's own places: a place left blank or a day that does not exist is refused.
+        const QDateTime t = QDateTime::fromString(data, qtDateFormat(o.edit.mask));
+        ok = t.isValid();
+        if (ok)
+            value = t;
     } else if (col.type == ColumnType::DateTime) {
         qint64 t = 0;
         ok = ValueText::parseDateTime(data, &t);
@@ -844,7 +852,7 @@ QString Control::getText() const
 {
     for (const auto &e : m_editors)
         if (e->column == m_currentColumn)
-            return e->combo ? e->combo->currentText() : e->masked ? e->accepted : e->line->text();
+            return e->combo ? e->combo->currentText() : e->masked ? e->accepted : rt::maskedText(e->line);
     return QString();
 }
 

@@ -105,26 +105,6 @@ int charIndexOfByte(const QString &text, int bytes)
     return i;
 }
 
-// Refuses an edit that would take the text beyond its limit in GBK bytes, or bring in a character GBK cannot
-// hold: the byte count of such a text means nothing, and it could not be stored or written.
-class ByteLimitValidator : public QValidator
-{
-public:
-    explicit ByteLimitValidator(SingleLineEdit *edit)
-        : QValidator(edit)
-        , m_edit(edit)
-    {
-    }
-    State validate(QString &input, int &) const override
-    {
-        const int limit = m_edit->limit();
-        return limit > 0 && (gbk::length(input) > limit || !gbk::canEncode(input)) ? Invalid : Acceptable;
-    }
-
-private:
-    SingleLineEdit *m_edit;
-};
-
 void setControlText(QWidget *control, const QString &text)
 {
     if (qobject_cast<Picture *>(control))
@@ -150,7 +130,60 @@ void fitToText(QAbstractButton *button)
         button->resize(std::max(designed.toInt(), button->sizeHint().width()), button->height());
 }
 
+bool isDateSlot(QChar c)
+{
+    return QStringLiteral("ymdhsf").contains(c.toLower());
+}
+
+// A date or time mask: its letters are date and time places alone, and it has no digit place of its own.
+bool isDateTimeMask(const QString &mask)
+{
+    bool places = false;
+    for (const QChar c : mask) {
+        if (c == u'#' || (c.isLetter() && !isDateSlot(c)))
+            return false;
+        places = places || c.isLetter();
+    }
+    return places;
+}
+
 } // namespace
+
+bool takesEdit(const QString &before, const QString &after, int limitBytes)
+{
+    const qsizetype was = gbk::length(before);
+    const qsizetype now = gbk::length(after);
+    if (after.size() < before.size() && now <= was)
+        return true;
+    return gbk::canEncode(after) && (limitBytes <= 0 || now <= limitBytes || now <= was);
+}
+
+QString inputMaskOf(const QString &mask)
+{
+    if (mask.isEmpty())
+        return {};
+    const bool dateTime = isDateTimeMask(mask);
+    QString qt;
+    for (const QChar c : mask) {
+        if (c == u'#' || (dateTime && isDateSlot(c))) {
+            qt += u'0';
+        } else {
+            if (QStringLiteral("AaNnXx90Dd#HhBb><![]{}\\;").contains(c))
+                qt += u'\\';
+            qt += c;
+        }
+    }
+    return qt + QStringLiteral("; ");
+}
+
+QString maskedText(const QLineEdit *edit)
+{
+    // The places take digits alone, so a digit anywhere means a place is filled.
+    const QString text = edit->text();
+    if (edit->inputMask().isEmpty())
+        return text;
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }) ? edit->displayText() : QString();
+}
 
 QString fontFamily(const QString &face)
 {
@@ -373,8 +406,24 @@ QWidget *nextTabStop(const Window *window, QWidget *from, bool next)
 SingleLineEdit::SingleLineEdit(QWidget *parent)
     : QLineEdit(parent)
 {
-    setValidator(new ByteLimitValidator(this));
-    connect(this, &QLineEdit::textEdited, this, [this] { m_dirty = true; });
+    // Checked before anything else hears of the edit: a refused one is taken back at once.
+    connect(this, &QLineEdit::textEdited, this, &SingleLineEdit::takeEdit);
+    // The text itself, not the signal's: a change taken back inside textEdited is still announced afterwards.
+    connect(this, &QLineEdit::textChanged, this, [this] { m_accepted = text(); });
+}
+
+// Not a validator: Qt stops validating after a script has set a text the validator refuses, so a password
+// loaded past the limit could then grow without bound.
+void SingleLineEdit::takeEdit(const QString &text)
+{
+    if (!inputMask().isEmpty() || takesEdit(m_accepted, text, m_limit)) {
+        m_dirty = true;
+        return;
+    }
+    const int cursor = cursorPosition() - int(text.size() - m_accepted.size());
+    const QString back = m_accepted;
+    setText(back);
+    setCursorPosition(std::clamp(cursor, 0, int(back.size())));
 }
 
 void SingleLineEdit::setLimit(int bytes)
@@ -478,7 +527,7 @@ void SingleLineEdit::fitText()
 // EditMask
 
 // Digits alone, as many as the mask has places (and one decimal point where the field takes it), never a
-// number beyond the maximum; the byte limit of the edit still holds.
+// number beyond the maximum; the byte limit of the edit holds as in every single-line edit.
 class NumberMaskValidator : public QValidator
 {
 public:
@@ -489,9 +538,6 @@ public:
     }
     State validate(QString &input, int &) const override
     {
-        const int limit = m_edit->limit();
-        if (limit > 0 && gbk::length(input) > limit)
-            return Invalid;
         int digits = 0;
         int points = 0;
         for (const QChar c : input) {
@@ -535,17 +581,8 @@ void EditMask::setMask(const QString &mask)
         setValidator(new NumberMaskValidator(this));
         return;
     }
-    QString qt;
-    for (const QChar c : mask) {
-        if (c == QLatin1Char('#')) {
-            qt += QLatin1Char('0');
-        } else {
-            if (QStringLiteral("AaNnXx90Dd#HhBb><![]{}\\;").contains(c))
-                qt += QLatin1Char('\\');
-            qt += c;
-        }
-    }
-    setInputMask(mask.isEmpty() ? QString() : qt + QStringLiteral("; "));
+    setValidator(nullptr);
+    setInputMask(inputMaskOf(mask));
 }
 
 void EditMask::setMaximum(std::optional<double> maximum)
@@ -636,7 +673,8 @@ bool EditMask::isFull() const
         const QString t = text();
         return std::count_if(t.begin(), t.end(), [](QChar c) { return c != u'.'; }) >= m_mask.size();
     }
-    return hasAcceptableInput() && !displayText().contains(u' ');
+    // The text leaves out the blank places alone: a mask's own blanks ("yyyy-mm-dd  hh:mm:ss") are kept.
+    return hasAcceptableInput() && text().size() == displayText().size();
 }
 
 void EditMask::keyPressEvent(QKeyEvent *e)
@@ -679,6 +717,22 @@ void CommandButton::keyPressEvent(QKeyEvent *e)
     Q_EMIT keydown(virtualKey(e), e->modifiers() & Qt::ShiftModifier ? 1u : 0u);
     if (self)
         QPushButton::keyPressEvent(e);
+}
+
+// Qt's styles draw the focus frame only once the window has seen a Tab; the system's buttons show it for a focus
+// given by a script (an Enter chain that ends on a button) as well.
+void CommandButton::initStyleOption(QStyleOptionButton *option) const
+{
+    QPushButton::initStyleOption(option);
+    if (hasFocus())
+        option->state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;
+}
+
+bool CommandButton::showsFocus() const
+{
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    return (option.state & QStyle::State_HasFocus) && (option.state & QStyle::State_KeyboardFocusChange);
 }
 
 // StaticText

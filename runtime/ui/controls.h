@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QString>
+#include <QStyleOptionButton>
 
 #include <optional>
 
@@ -72,6 +73,18 @@ QWidget *nextTabStop(const Window *window, QWidget *from, bool next);
 // The named control of a window, or nullptr.
 QWidget *control(const Window *window, const QString &name);
 
+// Whether a typed change of a field from `before` to `after` stands, the limit counting GBK bytes (0 = none):
+// a text that gets shorter always does, so that one loaded past the limit can still be cut down; growth past
+// the limit never does, nor a character GBK cannot hold.
+bool takesEdit(const QString &before, const QString &after, int limitBytes);
+
+// The system's edit mask as a Qt input mask: '#' is a digit; in a date or time mask ("yyyy-mm-dd",
+// "hh:mm:ss") each y, m, d, h, s is one; the rest stands fixed. Typing fills the places in turn and types over.
+QString inputMaskOf(const QString &mask);
+// The text of an edit under such a mask: "" while no place is filled, else as shown, blank places included
+// ("2026-1 -01" is not 2026-1-01).
+QString maskedText(const QLineEdit *edit);
+
 // Single-line edit: `modified` when the text changed and the edit is left (focus out or Enter);
 // `getfocus` when it gains the focus. The limit counts GBK bytes (0 = none).
 class SingleLineEdit : public QLineEdit
@@ -108,11 +121,13 @@ protected:
 private:
     void checkModified();
     void fitText();
+    void takeEdit(const QString &text);
     int m_limit = 0;
     bool m_dirty = false;
+    QString m_accepted; // the text as it last stood: a refused edit goes back to it
 };
 
-// Edit mask: an edit with a mask ("####", "##.##"); the same events as a single-line edit.
+// Edit mask: an edit with a mask ("####", "##.##", "yyyy-mm-dd"); the same events as a single-line edit.
 // A mask of digits alone ("#####") takes up to that many digits and nothing else; a maximum refuses a typed
 // number beyond it, and a field that also takes a decimal point holds a fraction such as "1.2".
 class EditMask : public SingleLineEdit
@@ -161,12 +176,15 @@ public:
     void setCancel(bool on);    // Esc presses it
     bool isDefaultButton() const { return m_default; }
     bool isCancelButton() const { return m_cancel; }
+    // Whether the button draws its focus frame: whenever it has the focus, whichever way the focus came.
+    bool showsFocus() const;
 
 Q_SIGNALS:
     void keydown(int key, unsigned long keyflags);
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
+    void initStyleOption(QStyleOptionButton *option) const override; // what the painting draws
 
 private:
     bool m_default = false;

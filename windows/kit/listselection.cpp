@@ -142,7 +142,7 @@ long ListSelection::cb_del_clicked()
             m_buttons.cb_select->setText(cancelCaption());
     }
     const QString question = selected == 1 ? QStringLiteral("是否删除当前记录？") : QStringLiteral("是否删除所选记录？");
-    if (rt::messageBox(QStringLiteral("提示信息"), question, rt::Icon::Information, rt::Buttons::YesNo, 2) != 1) {
+    if (rt::messageBox(QStringLiteral("提示信息"), question, rt::Icon::Exclamation, rt::Buttons::YesNo, 2) != 1) {
         dw->selectRow(0, false);
         m_buttons.cb_select->setText(selectAllCaption());
         noAnchor();

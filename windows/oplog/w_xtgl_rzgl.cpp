@@ -43,7 +43,7 @@ QDate today()
 
 bool yes(const QString &question)
 {
-    return rt::messageBox(QStringLiteral("提示信息"), question, rt::Icon::Information, rt::Buttons::YesNo, 2) == 1;
+    return rt::messageBox(QStringLiteral("提示信息"), question, rt::Icon::Exclamation, rt::Buttons::YesNo, 2) == 1;
 }
 
 } // namespace
@@ -264,7 +264,7 @@ long w_xtgl_rzgl::cb_save_clicked()
     f_write_log(gs_yh_id, gs_yh_lx, QStringLiteral("06"), kPage, kTable, QStringLiteral("日志记录删除成功！"));
     w_public_show::hidePopup();
     cb_save->setEnabled(false);
-    rt::messageBox(QStringLiteral("提示信息"), QStringLiteral("数据保存成功！"), rt::Icon::Information);
+    rt::messageBox(QStringLiteral("提示信息"), QStringLiteral("数据保存成功！"), rt::Icon::Exclamation);
     return 0;
 }
 
@@ -288,7 +288,7 @@ long w_xtgl_rzgl::cb_backup_clicked()
         rt::messageBox(QStringLiteral("错误信息"), QStringLiteral("备份失败！请重试！"), rt::Icon::StopSign);
         return 0;
     }
-    rt::messageBox(QStringLiteral("提示信息"), QStringLiteral("备份成功！"), rt::Icon::Information);
+    rt::messageBox(QStringLiteral("提示信息"), QStringLiteral("备份成功！"), rt::Icon::Exclamation);
     return 0;
 }
 
@@ -323,8 +323,7 @@ long w_xtgl_rzgl::cb_restore_clicked()
     const long n = dw_show->importFile(rt::path(ls_path));
     if (n < 1) {
         rt::messageBox(QStringLiteral("提示信息"),
-                       QStringLiteral("系统日志.txt 导入失败，") + importReason(n) + QStringLiteral(" ！"),
-                       rt::Icon::Information);
+            QStringLiteral("系统日志.txt 导入失败，") + importReason(n) + QStringLiteral(" ！"), rt::Icon::Exclamation);
         return 0;
     }
     w_public_show::showPopup();
@@ -349,7 +348,7 @@ long w_xtgl_rzgl::cb_restore_clicked()
     sqlca.commit();
     w_public_show::hidePopup();
     f_write_log(gs_yh_id, gs_yh_lx, QStringLiteral("08"), kPage, kTable, QStringLiteral("日志记录恢复成功！"));
-    rt::messageBox(QStringLiteral("提示信息"), QStringLiteral("数据恢复成功！"), rt::Icon::Information);
+    rt::messageBox(QStringLiteral("提示信息"), QStringLiteral("数据恢复成功！"), rt::Icon::Exclamation);
     for (QWidget *b : std::initializer_list<QWidget *>{cb_select, cb_del, cb_backup})
         b->setEnabled(true);
     st_result->setText(QString::number(n));

@@ -223,8 +223,8 @@ long w_qorvi_dysz::cb_ok_clicked()
 
 long w_qorvi_dysz::cb_default_clicked()
 {
-    if (rt::messageBox(
-            QStringLiteral("提示信息"), QStringLiteral("是否恢复缺省设置？"), rt::Icon::Question, rt::Buttons::YesNo, 2)
+    if (rt::messageBox(QStringLiteral("提示信息"), QStringLiteral("是否恢复缺省设置？"), rt::Icon::Exclamation,
+            rt::Buttons::YesNo, 2)
         == 2)
         return 0;
 

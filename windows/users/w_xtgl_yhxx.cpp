@@ -240,8 +240,8 @@ void w_xtgl_yhxx::cb_back_clicked()
 
 long w_xtgl_yhxx::cb_add_clicked()
 {
-    if (rt::messageBox(QStringLiteral("提示信息"), QStringLiteral("是否增加？"), rt::Icon::Information, rt::Buttons::YesNo,
-                       2)
+    if (rt::messageBox(
+            QStringLiteral("提示信息"), QStringLiteral("是否增加？"), rt::Icon::Exclamation, rt::Buttons::YesNo, 2)
         != 1)
         return 0;
     giveDataObject(QStringLiteral("d_xtgl_yhxx_register"));
@@ -287,12 +287,12 @@ long w_xtgl_yhxx::cb_modify_clicked()
         if (cb_select->text() == kSelectAll)
             cb_select->setText(kCancel);
     }
-    if (rt::messageBox(QStringLiteral("提示信息"), QStringLiteral("是否修改？"), rt::Icon::Information, rt::Buttons::YesNo,
-                       2)
+    if (rt::messageBox(
+            QStringLiteral("提示信息"), QStringLiteral("是否修改？"), rt::Icon::Exclamation, rt::Buttons::YesNo, 2)
         != 1)
         return 0;
     if (ll_num > 1) {
-        rt::messageBox(QStringLiteral("提示信息"), QStringLiteral("请选择一条记录进行修改！"), rt::Icon::Information);
+        rt::messageBox(QStringLiteral("提示信息"), QStringLiteral("请选择一条记录进行修改！"), rt::Icon::Exclamation);
         return 0;
     }
     const QString ls_yh_id = dw_show->getItemString(ll_selectrow, QStringLiteral("yh_id"));
@@ -441,8 +441,8 @@ bool w_xtgl_yhxx::wf_check_data()
 
 long w_xtgl_yhxx::cb_save_clicked()
 {
-    if (rt::messageBox(QStringLiteral("提示信息"), QStringLiteral("是否保存？"), rt::Icon::Information, rt::Buttons::YesNo,
-                       2)
+    if (rt::messageBox(
+            QStringLiteral("提示信息"), QStringLiteral("是否保存？"), rt::Icon::Exclamation, rt::Buttons::YesNo, 2)
         != 1)
         return 0;
     if (!wf_check_data())
@@ -536,7 +536,7 @@ long w_xtgl_yhxx::cb_save_clicked()
             return 0;
     }
     // A failed read-back leaves the signed-in user's globals as they were; the save itself has been committed.
-    rt::messageBox(QStringLiteral("提示信息"), QStringLiteral("数据保存成功！"), rt::Icon::Information);
+    rt::messageBox(QStringLiteral("提示信息"), QStringLiteral("数据保存成功！"), rt::Icon::Exclamation);
     return 0;
 }
 

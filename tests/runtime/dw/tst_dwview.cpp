@@ -6,6 +6,7 @@
 #include "runtime/print/fixedprinterprovider.h"
 #include "runtime/print/papersize.h"
 #include "runtime/ui/controls.h"
+#include "runtime/ui/messagebox.h"
 #include "runtime/ui/units.h"
 #include "runtime/ui/window.h"
 
@@ -385,6 +386,132 @@ private Q_SLOTS:
         QCOMPARE(dw.acceptText(), 1);
         QCOMPARE(dw.getItemNumber(1, "fpsyzs"), 12.0);
         QCOMPARE(changed, (QStringList{"yh_id=用户一二三四五六七八", "yh_kl=12345678", "fpsyzs=12"}));
+    }
+
+    // A date or time mask: the separators stand, digits fill the places in turn and type over; an emptied field
+    // is null, and a blank place or a day that does not exist is refused with the box, the field kept.
+    void dateMaskTypedAsDigits_data()
+    {
+        QTest::addColumn<QString>("mask");
+        QTest::addColumn<QString>("edit"); // all:<keys> over the whole text selected, home:<keys> from its start
+        QTest::addColumn<QString>("text"); // what the field reads while being edited
+        QTest::addColumn<QString>("stored"); // "" null; "refused" when the box shows
+        QTest::newRow("digits fill the places") << "yyyy-mm-dd"
+                                                << "all:20260201"
+                                                << "2026-02-01"
+                                                << "2026-02-01 00:00:00";
+        QTest::newRow("typing over a full field") << "yyyy-mm-dd"
+                                                  << "home:2026"
+                                                  << "2026-12-31"
+                                                  << "2026-12-31 00:00:00";
+        QTest::newRow("a day that does not exist") << "yyyy-mm-dd"
+                                                   << "all:20260230"
+                                                   << "2026-02-30"
+                                                   << "refused";
+        QTest::newRow("a place left blank") << "yyyy-mm-dd"
+                                            << "all:2026011"
+                                            << "2026-01-1 "
+                                            << "refused";
+        QTest::newRow("emptied") << "yyyy-mm-dd"
+                                 << "all:"
+                                 << ""
+                                 << "";
+        QTest::newRow("date and time") << "yyyy-mm-dd  hh:mm:ss"
+                                       << "all:20260201235958"
+                                       << "2026-02-01  23:59:58"
+                                       << "2026-02-01 23:59:58";
+        QTest::newRow("an hour that does not exist") << "yyyy-mm-dd  hh:mm:ss"
+                                                     << "all:20260201245958"
+                                                     << "2026-02-01  24:59:58"
+                                                     << "refused";
+    }
+    void dateMaskTypedAsDigits()
+    {
+        QFETCH(QString, mask);
+        QFETCH(QString, edit);
+        QFETCH(QString, text);
+        QFETCH(QString, stored);
+        Definition d = fixtures::log();
+        d.name = "d_test_query";
+        d.style = Style::FreeForm;
+        d.headerHeight = 0;
+        d.detailHeight = 400;
+        d.objects = { fixtures::field("rz_sj", 512, 800, 10), fixtures::field("yh_id", 512, 800, 20) };
+        d.objects[0].y = 44;
+        d.objects[1].y = 176;
+        d.objects[0].edit.kind = EditKind::EditMask;
+        d.objects[0].edit.mask = mask;
+        Control dw;
+        dw.resize(800, 400);
+        dw.setDefinition(d);
+        dw.insertRow(0);
+        const QDateTime before(QDate(2027, 12, 31), QTime(0, 0));
+        dw.setItem(1, "rz_sj", before);
+        dw.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dw));
+        rt::ScriptedPrompter prompter;
+        dw.setFocus();
+        QApplication::processEvents();
+        auto *field = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(field);
+        if (edit.startsWith(QLatin1String("all:"))) {
+            field->selectAll();
+            if (edit.size() == 4)
+                typing::press(Qt::Key_Delete);
+        } else {
+            field->home(false);
+        }
+        typing::type(edit.mid(edit.indexOf(u':') + 1));
+        QCOMPARE(dw.getText(), text);
+        QCOMPARE(field->displayText().size(), mask.size());
+        typing::press(Qt::Key_Tab);
+        if (stored == QLatin1String("refused")) {
+            QCOMPARE(prompter.shown(), QStringList { QStringLiteral("提示信息 / 输入的值“%1”无效！").arg(text) });
+            QCOMPARE(dw.getItemDateTime(1, "rz_sj"), before);
+            QTRY_COMPARE(QApplication::focusWidget(), field);
+        } else {
+            QCOMPARE(prompter.shown(), QStringList());
+            QCOMPARE(dw.getItem(1, "rz_sj").isNull(), stored.isEmpty());
+            if (!stored.isEmpty())
+                QCOMPARE(dw.getItemDateTime(1, "rz_sj"),
+                    QDateTime::fromString(stored, QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+            QCOMPARE(dw.getColumnName(), QStringLiteral("yh_id"));
+        }
+    }
+
+    // A text stored past the field's limit (a password set up longer than the form takes) can be shortened;
+    // growth past the limit is still refused.
+    void textPastTheLimitCanBeShortened_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::newRow("password") << "yh_kl";
+        QTest::newRow("edit") << "yh_id";
+    }
+    void textPastTheLimitCanBeShortened()
+    {
+        QFETCH(QString, column);
+        const QString loaded = column == QLatin1String("yh_kl") ? QStringLiteral("0123456789ab")
+                                                                : QStringLiteral("用户一二三四五六七八九十");
+        Control dw;
+        dw.resize(800, 400);
+        dw.setDefinition(form());
+        dw.insertRow(0);
+        dw.setItem(1, column, loaded);
+        dw.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dw));
+        QCOMPARE(dw.setColumn(column), 1);
+        dw.setFocus();
+        QApplication::processEvents();
+        auto *field = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(field);
+        field->end(false);
+        typing::press(Qt::Key_Backspace);
+        const QString shortened = loaded.chopped(1);
+        QCOMPARE(dw.getText(), shortened);
+        typing::type("x");
+        QCOMPARE(dw.getText(), shortened);
+        QCOMPARE(dw.acceptText(), 1);
+        QCOMPARE(dw.getItemString(1, column), shortened);
     }
 
     void typingRefusesWhatGbkCannotHold_data()

@@ -1,4 +1,5 @@
 #include "runtime/files/path.h"
+#include "runtime/text/gbk.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/units.h"
 #include "runtime/ui/window.h"
@@ -56,6 +57,8 @@ private Q_SLOTS:
     void clientEdgeAroundTheControls();
     void limitCountsGbkBytes_data();
     void limitCountsGbkBytes();
+    void shorterTextAlwaysTaken_data();
+    void shorterTextAlwaysTaken();
     void modifiedWhenLeftChanged();
     void selectTextByBytes_data();
     void selectTextByBytes();
@@ -63,6 +66,7 @@ private Q_SLOTS:
     void editMask();
     void numberMask_data();
     void numberMask();
+    void dateMaskTypesOverItsPlaces();
     void spin_data();
     void spin();
     void symbolFaces();
@@ -70,6 +74,8 @@ private Q_SLOTS:
     void pictures();
     void missingPicture();
     void clickedTextAndPicture();
+    void buttonShowsItsFocus_data();
+    void buttonShowsItsFocus();
 
 private:
     Form *m_form = nullptr;
@@ -341,6 +347,63 @@ void tst_controls::limitCountsGbkBytes()
     QCOMPARE(e->text(), kept);
 }
 
+// A text a script loaded past the limit (a password set up longer than the field takes) can be cut down;
+// only growth past the limit is refused.
+void tst_controls::shorterTextAlwaysTaken_data()
+{
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<QString>("loaded");
+    QTest::addColumn<QString>("edit"); // backspace, delete, type:<text> (at the end), replace:<text> (all)
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("backspace") << 8 << "0123456789ab"
+                               << "backspace"
+                               << "0123456789a";
+    QTest::newRow("delete, double-byte") << 4 << "口令口令"
+                                         << "delete"
+                                         << "令口令";
+    QTest::newRow("all replaced by less") << 8 << "0123456789ab"
+                                          << "replace:abc"
+                                          << "abc";
+    QTest::newRow("growth still refused") << 8 << "0123456789ab"
+                                          << "type:x"
+                                          << "0123456789ab";
+}
+
+void tst_controls::shorterTextAlwaysTaken()
+{
+    QFETCH(int, limit);
+    QFETCH(QString, loaded);
+    QFETCH(QString, edit);
+    QFETCH(QString, kept);
+    for (const bool password : { false, true }) {
+        auto *e = make<SingleLineEdit>(m_form, { "sle_password", "", "", 0, 0, 500, 80, 10 });
+        e->setLimit(limit);
+        e->setPassword(password);
+        e->setText(loaded);
+        e->setFocus();
+        if (edit == QLatin1String("backspace")) {
+            e->end(false);
+            typing::press(e, Qt::Key_Backspace);
+        } else if (edit == QLatin1String("delete")) {
+            e->home(false);
+            typing::press(e, Qt::Key_Delete);
+        } else if (edit.startsWith(QLatin1String("type:"))) {
+            e->end(false);
+            typing::type(e, edit.mid(5));
+        } else {
+            e->selectAll();
+            typing::type(e, edit.mid(8));
+        }
+        QCOMPARE(e->text(), kept);
+        QCOMPARE(e->isModified(), kept != loaded);
+        // Once shortened, the text still may not grow past the limit.
+        e->end(false);
+        typing::type(e, QStringLiteral("0123456789"));
+        QVERIFY(rt::gbk::length(e->text()) <= std::max<qsizetype>(limit, rt::gbk::length(kept)));
+        delete e;
+    }
+}
+
 void tst_controls::modifiedWhenLeftChanged()
 {
     auto *e = make<SingleLineEdit>(m_form, {"sle_userid", "", "", 0, 0, 500, 80, 10});
@@ -417,6 +480,34 @@ void tst_controls::editMask()
     QCOMPARE(em->mask(), QStringLiteral("####"));
 }
 
+// The separators stand fixed, digits fill the places in turn and type over what is there; a place emptied
+// stays a blank place, and the text read back keeps it.
+void tst_controls::dateMaskTypesOverItsPlaces()
+{
+    auto *em = make<EditMask>(m_form, { "em_date", "", "", 0, 0, 500, 80, 10 });
+    em->setMask(QStringLiteral("yyyy-mm-dd"));
+    em->setFocus();
+    em->home(false);
+    typing::type(em, QStringLiteral("20260201"));
+    QCOMPARE(em->text(), QStringLiteral("2026-02-01"));
+    em->home(false);
+    typing::type(em, QStringLiteral("1999"));
+    QCOMPARE(em->text(), QStringLiteral("1999-02-01"));
+    typing::type(em, QStringLiteral("1")); // past the separator
+    QCOMPARE(maskedText(em), QStringLiteral("1999-12-01"));
+    em->end(false);
+    typing::press(em, Qt::Key_Backspace);
+    QCOMPARE(maskedText(em), QStringLiteral("1999-12-0 "));
+    em->setCursorPosition(5);
+    typing::press(em, Qt::Key_Delete);
+    QCOMPARE(maskedText(em), QStringLiteral("1999- 2-0 "));
+    em->selectAll();
+    typing::press(em, Qt::Key_Delete);
+    QCOMPARE(maskedText(em), QString());
+    QCOMPARE(em->displayText(), QStringLiteral("    -  -  "));
+    QVERIFY(em->isModified());
+}
+
 void tst_controls::numberMask_data()
 {
     QTest::addColumn<QString>("mask");
@@ -439,6 +530,14 @@ void tst_controls::numberMask()
     QFETCH(QString, mask);
     QFETCH(bool, decimal);
     QFETCH(double, maximum);
+    QTest::newRow("a date's places") << "yyyy-mm-dd" << false << 0.0 << "20260201"
+                                     << "2026-02-01" << true;
+    QTest::newRow("a date takes digits alone") << "yyyy-mm-dd" << false << 0.0 << "2026a-02"
+                                               << "2026-02-" << false;
+    QTest::newRow("a time's places") << "hh:mm:ss" << false << 0.0 << "123000"
+                                     << "12:30:00" << true;
+    QTest::newRow("blanks of the mask itself") << "yyyy-mm-dd  hh:mm:ss" << false << 0.0 << "20260201123000"
+                                               << "2026-02-01  12:30:00" << true;
     QFETCH(QString, typed);
     QFETCH(QString, text);
     QFETCH(bool, full);
@@ -565,6 +664,33 @@ void tst_controls::missingPicture()
     f.close();
     QVERIFY(!p->setPictureName(f.fileName()));
     QVERIFY(p->pixmap().isNull());
+}
+
+void tst_controls::buttonShowsItsFocus_data()
+{
+    QTest::addColumn<int>("reason");
+    QTest::newRow("script") << int(Qt::OtherFocusReason);
+    QTest::newRow("mouse") << int(Qt::MouseFocusReason);
+    QTest::newRow("Tab") << int(Qt::TabFocusReason);
+}
+
+// Qt's style draws the frame only after a Tab in the window: a button that a script or a click focused looked
+// unfocused, and the next Enter pressed it unseen.
+void tst_controls::buttonShowsItsFocus()
+{
+    QFETCH(int, reason);
+    auto *b = make<CommandButton>(m_form, { "cb_print", "打印测试", "", 0, 0, 400, 100, 10 });
+    auto *other = make<CommandButton>(m_form, { "cb_ok", "确 定", "", 0, 200, 400, 100, 20 });
+    other->setFocus();
+    QVERIFY(!b->showsFocus());
+    const QImage unfocused = b->grab().toImage();
+    b->setFocus(Qt::FocusReason(reason));
+    QVERIFY(b->hasFocus());
+    QVERIFY(b->showsFocus());
+    QVERIFY(b->grab().toImage() != unfocused);
+    other->setFocus();
+    QVERIFY(!b->showsFocus());
+    QCOMPARE(b->grab().toImage(), unfocused);
 }
 
 void tst_controls::clickedTextAndPicture()

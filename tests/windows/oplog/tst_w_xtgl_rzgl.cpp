@@ -10,6 +10,7 @@
 #include "shared/objects/uo_tooltip.h"
 #include "shell/globals/globals.h"
 #include "support/latefifo.h"
+#include "support/screenshot.h"
 #include "support/testenv.h"
 #include "support/testinstall.h"
 #include "support/typing.h"
@@ -206,6 +207,20 @@ private:
         QWidget *child = target->childAt(p);
         QTest::mouseMove(child ? child : target, child ? child->mapFrom(target, p) : p);
         QCoreApplication::processEvents();
+    }
+    // The boxes shown, each as its icon's letter (E exclamation, S stop sign, I information, Q question) and its
+    // text up to the first comma.
+    QStringList boxIconsShown() const
+    {
+        QStringList shown;
+        for (const rt::BoxRequest &b : prompter->boxes) {
+            const char *letter = b.icon == rt::Icon::Exclamation ? "E"
+                : b.icon == rt::Icon::StopSign                   ? "S"
+                : b.icon == rt::Icon::Information                ? "I"
+                                                                 : "Q";
+            shown << QLatin1String(letter) + u' ' + b.text.section(u'，', 0, 0);
+        }
+        return shown;
     }
     QWidget *focus() const { return QApplication::focusWidget(); }
     bool focusInQuery() const { return focus() && (focus() == w->dw_query || w->dw_query->isAncestorOf(focus())); }
@@ -794,7 +809,7 @@ private Q_SLOTS:
         QCOMPARE(prompter->shown(), (QStringList{QStringLiteral("提示信息 / 是否恢复？"),
                                                  QStringLiteral("提示信息 / 系统日志.txt 导入失败，") + reason
                                                      + QStringLiteral(" ！")}));
-        QCOMPARE(prompter->boxes.last().icon, rt::Icon::Information);
+        QCOMPARE(prompter->boxes.last().icon, rt::Icon::Exclamation);
         QCOMPARE(table(), before);
         QCOMPARE(logCodes(), QStringList());
         verifyRestoredEmpty();
@@ -878,7 +893,7 @@ private Q_SLOTS:
             w->cb_restore_clicked();
         QCOMPARE(prompter->shown(), QStringList{QStringLiteral("提示信息 / ") + question});
         const rt::BoxRequest &box = prompter->boxes.first();
-        QCOMPARE(box.icon, rt::Icon::Information);
+        QCOMPARE(box.icon, rt::Icon::Exclamation);
         QCOMPARE(box.buttons, rt::Buttons::YesNo);
         QCOMPARE(box.defaultButton, 2);
         QVERIFY(prompter->folderTitles.isEmpty());
@@ -1077,6 +1092,92 @@ private Q_SLOTS:
         // The name filled to 22 bytes, then the id.
         QCOMPARE(lines, (QStringList{QStringLiteral("李开票                kpy01=kpy01"),
                                      QStringLiteral("管理员甲              admin=admin")}));
+    }
+
+    // Notices and questions with the exclamation icon, errors with the stop sign.
+    void boxIcons_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("query") << "query" << QStringList { "E 是否查询？" };
+        QTest::newRow("dates reversed") << "reversed"
+                                        << QStringList { "E 是否查询？", "S 开票起始日期晚于开票终止日期！" };
+        QTest::newRow("delete and save") << "delete"
+                                         << QStringList { "E 是否查询？", "E 是否删除当前记录？", "E 是否保存？",
+                                                "E 数据保存成功！" };
+        QTest::newRow("backup and restore")
+            << "backup"
+            << QStringList { "E 是否查询？", "E 是否备份？", "E 备份成功！", "E 是否恢复？", "E 数据恢复成功！" };
+        QTest::newRow("a file that is no back-up")
+            << "badfile" << QStringList { "E 是否恢复？", "E 系统日志.txt 导入失败" };
+    }
+    void boxIcons()
+    {
+        QFETCH(QString, action);
+        QFETCH(QStringList, shown);
+        addFixture();
+        openWindow();
+        if (action == QLatin1String("badfile")) {
+            writeBackup("no back-up\n");
+            restoreFromFolder();
+        } else if (action == QLatin1String("reversed")) {
+            setQuery(QDateTime(QDate(2020, 3, 2), QTime(0, 0)), QDateTime(QDate(2020, 3, 1), QTime(0, 0)));
+            prompter->answer(1);
+            w->cb_query_clicked();
+        } else {
+            queryAll();
+        }
+        if (action == QLatin1String("delete")) {
+            click(1);
+            prompter->answer(1);
+            w->cb_del_clicked();
+            save();
+        } else if (action == QLatin1String("backup")) {
+            backup();
+            restoreFromFolder();
+        }
+        QCOMPARE(boxIconsShown(), shown);
+    }
+
+    // The dates are typed as digits into their places; a day that does not exist is refused with the field's box.
+    void datesTypedAsDigits()
+    {
+        addFixture();
+        openWindow();
+        auto *from = qobject_cast<QLineEdit *>(queryField("qtxtrzgl_rz_sj"));
+        auto *to = qobject_cast<QLineEdit *>(queryField("qtxtrzgl_rz_sj_1"));
+        QVERIFY(from && to);
+        from->setFocus();
+        from->selectAll();
+        typing::type(QStringLiteral("20200201"));
+        QCOMPARE(from->displayText(), QStringLiteral("2020-02-01"));
+        typing::press(Qt::Key_Tab);
+        QCOMPARE(focus(), to);
+        QCOMPARE(w->dw_query->getItemDateTime(1, QStringLiteral("qtxtrzgl_rz_sj")),
+            QDateTime(QDate(2020, 2, 1), QTime(0, 0)));
+        QVERIFY(prompter->boxes.isEmpty());
+
+        to->selectAll();
+        typing::type(QStringLiteral("20200230"));
+        typing::press(Qt::Key_Tab);
+        QCOMPARE(prompter->shown(), QStringList { QStringLiteral("提示信息 / 输入的值“2020-02-30”无效！") });
+        QCOMPARE(boxIconsShown(), QStringList { QStringLiteral("E 输入的值“2020-02-30”无效！") });
+        QTRY_COMPARE(focus(), to);
+        // The day emptied and typed again: its second place stays blank until it is typed.
+        to->setSelection(8, 2);
+        typing::press(Qt::Key_Delete);
+        typing::type(QStringLiteral("2"));
+        QCOMPARE(to->displayText(), QStringLiteral("2020-02-2 "));
+        QVERIFY(screenshot::shoot(w, screenshot::folder(), QStringLiteral("oplog-query-dates.png"),
+            w->frameGeometry().adjusted(-8, -8, 8, 8)));
+        typing::type(QStringLiteral("9"));
+        QCOMPARE(to->displayText(), QStringLiteral("2020-02-29"));
+        prompter->clear();
+        prompter->answer(1);
+        w->cb_query_clicked();
+        QCOMPARE(prompter->shown(), QStringList { QStringLiteral("提示信息 / 是否查询？") });
+        QCOMPARE(w->dw_query->getItemDateTime(1, QStringLiteral("qtxtrzgl_rz_sj_1")),
+            QDateTime(QDate(2020, 2, 29), QTime(0, 0)));
     }
 };
 

@@ -142,6 +142,9 @@ private Q_SLOTS:
     void printerGone();
     void printFails();
     void statusBarShowsTheTitle();
+    void enterChainShowsTheFocus();
+    void boxIcons_data();
+    void boxIcons();
 
 private:
     // Opens the dialog as the menu does, modal, and plays `steps` inside it; closes it afterwards when the steps
@@ -496,7 +499,7 @@ void tst_w_qorvi_dysz::restoreDefaults()
     const rt::BoxRequest &box = m_prompter->boxes.first();
     QCOMPARE(box.caption, QStringLiteral("提示信息"));
     QCOMPARE(box.text, QStringLiteral("是否恢复缺省设置？"));
-    QCOMPARE(box.icon, rt::Icon::Question);
+    QCOMPARE(box.icon, rt::Icon::Exclamation);
     QCOMPARE(box.buttons, rt::Buttons::YesNo);
     QCOMPARE(box.defaultButton, 2);
 
@@ -804,6 +807,50 @@ void tst_w_qorvi_dysz::statusBarShowsTheTitle()
         back->timer();
         QCOMPARE(back->dw_status_bar->getItemString(1, "other"), pageTitle);
     }
+}
+
+// The Enter chain ends on 打印测试, which the next Enter presses: the button shows that it has the focus.
+void tst_w_qorvi_dysz::enterChainShowsTheFocus()
+{
+    QVERIFY(run([&](w_qorvi_dysz *dlg) {
+        QTRY_COMPARE(QApplication::focusWidget(), dlg->em_top);
+        const QImage unfocused = dlg->cb_print->grab().toImage();
+        for (int i = 0; i < 4; ++i) {
+            typing::press(Qt::Key_Return);
+            flush();
+        }
+        QCOMPARE(QApplication::focusWidget(), dlg->cb_print);
+        QVERIFY(dlg->cb_print->showsFocus());
+        QVERIFY(dlg->cb_print->grab().toImage() != unfocused);
+        QVERIFY(!dlg->cb_default->showsFocus());
+    }));
+}
+
+// Every notice and question of the dialog shows the exclamation icon, the print's failure too.
+void tst_w_qorvi_dysz::boxIcons_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("defaults") << "default" << QStringList { "提示信息 / 是否恢复缺省设置？" };
+    QTest::newRow("test print") << "print"
+                                << QStringList { "提示信息 / 是否打印测试？", "提示信息 / 发票测试打印成功！" };
+    QTest::newRow("failed print") << "fail"
+                                  << QStringList { "提示信息 / 是否打印测试？", "提示信息 / 发票测试打印失败！" };
+}
+
+void tst_w_qorvi_dysz::boxIcons()
+{
+    QFETCH(QString, action);
+    QFETCH(QStringList, shown);
+    if (action == QLatin1String("fail"))
+        m_printers.setOutputFile(m_install->filePath(QStringLiteral("missing/folder/printed.pdf")));
+    m_prompter->answer(1);
+    m_prompter->answer(1);
+    QVERIFY(run(
+        [&](w_qorvi_dysz *dlg) { (action == QLatin1String("default") ? dlg->cb_default : dlg->cb_print)->click(); }));
+    QCOMPARE(m_prompter->shown(), shown);
+    for (const rt::BoxRequest &box : m_prompter->boxes)
+        QCOMPARE(box.icon, rt::Icon::Exclamation);
 }
 
 QTEST_MAIN(tst_w_qorvi_dysz)

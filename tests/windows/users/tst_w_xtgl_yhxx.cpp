@@ -135,6 +135,20 @@ private:
             t << b.caption + QLatin1Char('/') + b.text;
         return t;
     }
+    // The boxes shown, each as its icon's letter (E exclamation, S stop sign, I information, Q question) and its
+    // text up to the first comma.
+    QStringList boxIconsShown() const
+    {
+        QStringList shown;
+        for (const rt::BoxRequest &b : prompter->boxes) {
+            const char *letter = b.icon == rt::Icon::Exclamation ? "E"
+                : b.icon == rt::Icon::StopSign                   ? "S"
+                : b.icon == rt::Icon::Information                ? "I"
+                                                                 : "Q";
+            shown << QLatin1String(letter) + u' ' + b.text.section(u'，', 0, 0);
+        }
+        return shown;
+    }
     QPoint cell(long row, const char *column = "yh_id") const
     {
         return w->dw_show->objectRect(QLatin1String(column), row).center();
@@ -1220,6 +1234,78 @@ private Q_SLOTS:
         QCOMPARE(boxTexts(), QStringList{QStringLiteral("出错信息/不能得到环境参数！")});
         QCOMPARE(w->dw_show->rowCount(), 0L);
         QCOMPARE(w->iuo_tooltip->hwndtt()->toolCount(), 0);
+    }
+
+    // Notices and questions with the exclamation icon, errors with the stop sign.
+    void boxIcons_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("add") << "add" << QStringList { "E 是否增加？" };
+        QTest::newRow("modify several") << "several" << QStringList { "E 是否修改？", "E 请选择一条记录进行修改！" };
+        QTest::newRow("delete") << "delete" << QStringList { "E 是否删除当前记录？" };
+        QTest::newRow("the signed-in user")
+            << "self" << QStringList { "E 是否删除所选记录？", "S 用户ＩＤ：admin 是当登陆前用户" };
+        QTest::newRow("save") << "save" << QStringList { "E 是否修改？", "E 是否保存？", "E 数据保存成功！" };
+        QTest::newRow("failed save") << "failed" << QStringList { "E 是否修改？", "E 是否保存？", "S 保存数据失败！" };
+    }
+    void boxIcons()
+    {
+        QFETCH(QString, action);
+        QFETCH(QStringList, shown);
+        openWindow();
+        prompter->answer(1);
+        if (action == QLatin1String("add")) {
+            w->cb_add_clicked();
+        } else if (action == QLatin1String("several")) {
+            click(2);
+            click(4, Qt::ControlModifier);
+            w->cb_modify_clicked();
+        } else if (action == QLatin1String("delete")) {
+            click(3);
+            w->cb_del_clicked();
+        } else if (action == QLatin1String("self")) {
+            w->cb_select_clicked();
+            w->cb_del_clicked();
+        } else {
+            click(3);
+            w->cb_modify_clicked();
+            typeInto("yh_mc", QStringLiteral("开票员甲"));
+            if (action == QLatin1String("failed"))
+                QCOMPARE(inst->exec(QStringLiteral("DROP TABLE QTYHXX")), 0);
+            save();
+        }
+        QCOMPARE(boxIconsShown(), shown);
+    }
+
+    // A password set up longer than the form's 8 bytes can be shortened by Backspace, and is saved so.
+    void longPasswordShortened()
+    {
+        QVERIFY(inst->addUser("u1", "长口令", "0123456789ab", "2", "0", 10, 5));
+        openWindow();
+        const long row = listedIds().indexOf(QStringLiteral("u1")) + 1;
+        QVERIFY(row > 0);
+        click(row);
+        prompter->answer(1);
+        w->cb_modify_clicked();
+        QCOMPARE(w->dw_show->getItemString(1, QStringLiteral("yh_kl")), QStringLiteral("0123456789ab"));
+        auto *kl = qobject_cast<QLineEdit *>(editorOf("yh_kl"));
+        QVERIFY(kl);
+        kl->setFocus();
+        kl->end(false);
+        for (int i = 0; i < 4; ++i)
+            typing::press(kl, Qt::Key_Backspace);
+        QCOMPARE(w->dw_show->getText(), QStringLiteral("01234567"));
+        typing::type(kl, QStringLiteral("8"));
+        QCOMPARE(w->dw_show->getText(), QStringLiteral("01234567"));
+        QVERIFY(w->cb_save->isEnabled());
+        save();
+        QCOMPARE(boxTexts().last(), QStringLiteral("提示信息/数据保存成功！"));
+        Row r;
+        QVERIFY(stored(QStringLiteral("u1"), &r));
+        QString plain = r.kl;
+        QVERIFY(f_cipher_des(plain));
+        QCOMPARE(plain, QStringLiteral("01234567"));
     }
 
 private:
