@@ -1,7 +1,7 @@
 #pragma once
 
 #include "runtime/ui/keyboard.h"
-#include "shared/records/records.h"
+#include "platform/winapi/wsadata.h"
 
 #include <QStringList>
 #include <QUrl>

@@ -1,6 +1,6 @@
 #include "shared/functions/f_cipher_des.h"
 
-#include "shell/globals/declarations.h"
+#include "globals/declarations.h"
 
 bool f_cipher_des(QString &as_password)
 {

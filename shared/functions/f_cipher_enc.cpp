@@ -1,7 +1,7 @@
 #include "shared/functions/f_cipher_enc.h"
 
 #include "runtime/text/gbk.h"
-#include "shell/globals/declarations.h"
+#include "globals/declarations.h"
 
 bool f_cipher_enc(QString &as_password)
 {

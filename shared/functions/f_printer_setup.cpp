@@ -3,7 +3,7 @@
 #include "runtime/dw/control.h"
 #include "runtime/text/gbk.h"
 #include "runtime/ui/messagebox.h"
-#include "shell/globals/globals.h"
+#include "globals/globals.h"
 
 bool f_printer_setup(rt::dw::Control *dw_win, bool ab_show)
 {

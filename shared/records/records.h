@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/winapi/wsadata.h"
+
 #include <QPointer>
 #include <QString>
-#include <array>
-#include <cstdint>
 
 namespace rt {
 class Window;
@@ -32,18 +32,6 @@ struct str_toolbarattributes
     bool b_visible = false;
     toolbaralignment ta_alignment = toolbaralignment::alignatleft;
     QString s_name;
-};
-
-// Laid out as the Windows Sockets start-up record.
-struct stru_wsadata
-{
-    std::uint16_t version = 0;
-    std::uint16_t highversion = 0;
-    std::array<char, 257> description {};
-    std::array<char, 129> systemstatus {};
-    std::uint16_t maxsockets = 0;
-    std::uint16_t maxupddg = 0;
-    const char *vendorinfo = nullptr;
 };
 
 // The printed fields of one invoice, for the invoice windows.

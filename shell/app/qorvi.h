@@ -1,11 +1,9 @@
 #pragma once
 
-#include "runtime/ui/toolbar.h"
-
 #include <QString>
 
-// The application object: its events create, open (start-up) and destroy, the page-title table, and
-// the three toolbar settings that hold for every toolbar of the application.
+// The application object: its events create, open (start-up) and destroy, and the page-title table.
+// The toolbar settings that hold for every toolbar of the application are the runtime's (rt::toolbarText …).
 class qorvi
 {
 public:
@@ -14,11 +12,6 @@ public:
     static void destroy();
 
     static void wf_setup_pagename();
-
-    // The runtime holds the toolbar settings: one copy, which the frame and the toolbar window both set.
-    static bool toolbarText() { return rt::toolbarText(); }
-    static bool toolbarTips() { return rt::toolbarTips(); }
-    static bool toolbarUserControl() { return rt::toolbarUserControl(); }
 };
 
 // The process: application object, main loop, end.

@@ -4,8 +4,8 @@
 #include "runtime/text/number.h"
 #include "runtime/ui/messagebox.h"
 #include "runtime/ui/window.h"
-#include "shell/globals/declarations.h"
-#include "shell/globals/globals.h"
+#include "globals/declarations.h"
+#include "globals/globals.h"
 #include "shell/windows/w_qorvi_main.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "runtime/text/datetext.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/units.h"
-#include "shell/globals/globals.h"
+#include "globals/globals.h"
 #include "shell/windows/w_qorvi_main.h"
 
 #include <QApplication>

@@ -3,8 +3,7 @@
 #include "runtime/ui/menu.h"
 #include "runtime/ui/messagebox.h"
 #include "runtime/ui/toolbar.h"
-#include "shell/app/qorvi.h"
-#include "shell/globals/globals.h"
+#include "globals/globals.h"
 
 #include <QApplication>
 #include <QMdiArea>

@@ -7,7 +7,7 @@
 #include "runtime/ui/messagebox.h"
 #include "shared/functions/f_cipher_des.h"
 #include "shared/functions/f_cipher_enc.h"
-#include "shell/globals/globals.h"
+#include "globals/globals.h"
 #include "windows/kit/closebutton.h"
 #include "windows/kit/keynavigation.h"
 #include "windows/kit/selectall.h"

@@ -1,5 +1,5 @@
 #include "platform/winapi/winapi.h"
-#include "shell/globals/declarations.h"
+#include "globals/declarations.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "testdb.h"
 
 #include "runtime/sql/transaction.h"
-#include "shell/globals/schema.h"
+#include "globals/schema.h"
 #include "testenv.h"
 
 #include <QCoreApplication>

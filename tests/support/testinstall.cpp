@@ -3,7 +3,7 @@
 #include "platform/tripledes/tripledes.h"
 #include "runtime/sql/transaction.h"
 #include "shared/functions/f_cipher_enc.h"
-#include "shell/globals/globals.h"
+#include "globals/globals.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -6,9 +6,9 @@
 #include "runtime/sql/transaction.h"
 #include "runtime/text/gbk.h"
 #include "shared/functions/f_cipher_enc.h"
-#include "shell/globals/connectionprofile.h"
-#include "shell/globals/globals.h"
-#include "shell/globals/schema.h"
+#include "globals/connectionprofile.h"
+#include "globals/globals.h"
+#include "globals/schema.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,7 +1,7 @@
 #include "windows/kit/exitconfirmation.h"
 
 #include "runtime/ui/messagebox.h"
-#include "shell/globals/globals.h"
+#include "globals/globals.h"
 
 namespace kit {
 

@@ -2,7 +2,7 @@
 
 #include "runtime/ui/window.h"
 #include "shared/objects/uo_tooltip.h"
-#include "shell/globals/globals.h"
+#include "globals/globals.h"
 
 #include <QMouseEvent>
 #include <QWidget>

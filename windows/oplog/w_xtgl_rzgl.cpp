@@ -10,7 +10,7 @@
 #include "runtime/sql/dialect.h"
 #include "shared/functions/f_write_log.h"
 #include "shared/objects/uo_tooltip.h"
-#include "shell/globals/globals.h"
+#include "globals/globals.h"
 #include "windows/kit/closebutton.h"
 #include "windows/kit/dberrorsuppression.h"
 #include "windows/kit/dwkeys.h"
@@ -20,7 +20,7 @@
 #include "windows/kit/listselection.h"
 #include "windows/kit/placement.h"
 #include "windows/kit/tooltiprelay.h"
-#include "windows/users/w_public_show.h"
+#include "windows/kit/w_public_show.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -4,7 +4,7 @@
 #include "runtime/ui/controls.h"
 #include "runtime/ui/messagebox.h"
 #include "runtime/ui/units.h"
-#include "shell/globals/globals.h"
+#include "globals/globals.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -9,7 +9,7 @@
 #include "shared/functions/f_numtocap.h"
 #include "shared/functions/f_printer_setup.h"
 #include "shared/objects/uo_tooltip.h"
-#include "shell/globals/globals.h"
+#include "globals/globals.h"
 #include "windows/kit/closebutton.h"
 #include "windows/kit/dberrorsuppression.h"
 #include "windows/kit/keynavigation.h"

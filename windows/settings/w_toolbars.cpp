@@ -5,7 +5,7 @@
 #include "runtime/ui/menu.h"
 #include "runtime/ui/toolbar.h"
 #include "shared/functions/f_get_toolbar_indexes.h"
-#include "shell/globals/globals.h"
+#include "globals/globals.h"
 #include "windows/kit/closebutton.h"
 #include "windows/kit/keynavigation.h"
 #include "windows/kit/tooltiprelay.h"

@@ -1,6 +1,6 @@
 #include "runtime/sql/dialect.h"
 #include "runtime/sql/transaction.h"
-#include "shell/globals/schema.h"
+#include "globals/schema.h"
 #include "support/testdb.h"
 #include "support/testenv.h"
 

@@ -5,7 +5,7 @@
 #include "runtime/print/fixedprinterprovider.h"
 #include "runtime/print/pagemapper.h"
 #include "runtime/ui/messagebox.h"
-#include "shell/globals/globals.h"
+#include "globals/globals.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

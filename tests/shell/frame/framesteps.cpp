@@ -6,7 +6,7 @@
 #include "runtime/ui/controls.h"
 #include "runtime/ui/menu.h"
 #include "shell/app/qorvi.h"
-#include "shell/globals/globals.h"
+#include "globals/globals.h"
 #include "shell/windows/registry.h"
 #include "shell/windows/w_qorvi_back.h"
 #include "shell/windows/w_qorvi_main.h"

@@ -12,7 +12,7 @@
 #include "shared/objects/coolmenu_library.h"
 #include "shared/objects/uo_coolmenu.h"
 #include "shell/app/qorvi.h"
-#include "shell/globals/globals.h"
+#include "globals/globals.h"
 #include "shell/windows/m_qorvi_menu.h"
 #include "shell/windows/registry.h"
 #include "shell/windows/w_qorvi_back.h"
@@ -229,7 +229,6 @@ void tst_frame::frameOpens()
     QVERIFY(frame->clientArea());
     QVERIFY(gb_exit);
     QVERIFY(rt::toolbarText() && rt::toolbarUserControl() && !rt::toolbarTips());
-    QVERIFY(qorvi::toolbarText() && qorvi::toolbarUserControl() && !qorvi::toolbarTips());
 
     // The background sheet: layered, not listed.
     const QList<rt::OpenRequest> &r = rt::openRequests();
@@ -256,7 +255,7 @@ void tst_frame::frameOpens()
     rt::resetApplication();
     gs_tooltip = "1";
     QVERIFY(openFrame());
-    QVERIFY(rt::toolbarTips() && qorvi::toolbarTips());
+    QVERIFY(rt::toolbarTips());
 }
 
 void tst_frame::menuTree()

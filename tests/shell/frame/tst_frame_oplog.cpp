@@ -6,7 +6,7 @@
 #include "runtime/ui/application.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/messagebox.h"
-#include "shell/globals/globals.h"
+#include "globals/globals.h"
 #include "shell/windows/w_qorvi_main.h"
 #include "support/screenshot.h"
 #include "support/testinstall.h"

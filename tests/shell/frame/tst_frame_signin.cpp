@@ -7,7 +7,7 @@
 #include "runtime/ui/messagebox.h"
 #include "runtime/ui/toolbar.h"
 #include "runtime/ui/tooltip.h"
-#include "shell/globals/globals.h"
+#include "globals/globals.h"
 #include "shell/windows/w_qorvi_back.h"
 #include "shell/windows/w_qorvi_main.h"
 #include "shell/windows/w_qorvi_welcome.h"

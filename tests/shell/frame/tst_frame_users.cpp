@@ -7,7 +7,7 @@
 #include "runtime/ui/menu.h"
 #include "runtime/ui/messagebox.h"
 #include "shared/functions/f_cipher_des.h"
-#include "shell/globals/globals.h"
+#include "globals/globals.h"
 #include "shell/windows/w_qorvi_back.h"
 #include "shell/windows/w_qorvi_main.h"
 #include "support/screenshot.h"

@@ -3,7 +3,7 @@
 #include "runtime/ui/messagebox.h"
 #include "runtime/ui/window.h"
 #include "shell/app/qorvi.h"
-#include "shell/globals/globals.h"
+#include "globals/globals.h"
 #include "support/latefifo.h"
 #include "support/testinstall.h"
 

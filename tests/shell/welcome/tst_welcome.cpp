@@ -8,7 +8,7 @@
 #include "runtime/ui/window.h"
 #include "shared/functions/f_cipher_des.h"
 #include "shared/functions/f_cipher_enc.h"
-#include "shell/globals/globals.h"
+#include "globals/globals.h"
 #include "shell/windows/registry.h"
 #include "shell/windows/w_qorvi_welcome.h"
 #include "support/testenv.h"

@@ -2,7 +2,7 @@
 #include "runtime/files/profilefile.h"
 #include "runtime/sql/transaction.h"
 #include "shared/functions/f_cipher_des.h"
-#include "shell/globals/globals.h"
+#include "globals/globals.h"
 #include "support/testdb.h"
 #include "support/testenv.h"
 

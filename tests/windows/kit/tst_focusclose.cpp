@@ -2,7 +2,7 @@
 #include "runtime/ui/controls.h"
 #include "runtime/ui/messagebox.h"
 #include "runtime/ui/window.h"
-#include "shell/globals/globals.h"
+#include "globals/globals.h"
 #include "windows/kit/closebutton.h"
 #include "windows/kit/exitconfirmation.h"
 #include "windows/kit/selectall.h"

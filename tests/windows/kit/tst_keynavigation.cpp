@@ -2,7 +2,7 @@
 #include "runtime/ui/controls.h"
 #include "runtime/ui/keyboard.h"
 #include "runtime/ui/window.h"
-#include "shell/globals/globals.h"
+#include "globals/globals.h"
 #include "windows/kit/keynavigation.h"
 
 #include <QApplication>

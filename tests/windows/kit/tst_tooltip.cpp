@@ -5,7 +5,7 @@
 #include "runtime/ui/tooltip.h"
 #include "runtime/ui/window.h"
 #include "shared/objects/uo_tooltip.h"
-#include "shell/globals/globals.h"
+#include "globals/globals.h"
 #include "windows/kit/tooltiprelay.h"
 
 #include <QApplication>

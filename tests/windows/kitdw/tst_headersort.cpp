@@ -2,7 +2,7 @@
 
 #include "runtime/dw/control.h"
 #include "runtime/ui/window.h"
-#include "windows/users/w_public_show.h"
+#include "windows/kit/w_public_show.h"
 
 #include <QApplication>
 #include <QtTest>

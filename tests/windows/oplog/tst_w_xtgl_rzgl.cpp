@@ -8,7 +8,7 @@
 #include "runtime/ui/units.h"
 #include "runtime/ui/window.h"
 #include "shared/objects/uo_tooltip.h"
-#include "shell/globals/globals.h"
+#include "globals/globals.h"
 #include "support/latefifo.h"
 #include "support/screenshot.h"
 #include "support/testenv.h"
@@ -16,7 +16,7 @@
 #include "support/typing.h"
 #include "windows/oplog/w_xtgl_rzgl.h"
 #include "windows/registry.h"
-#include "windows/users/w_public_show.h"
+#include "windows/kit/w_public_show.h"
 
 #include <QApplication>
 #include <QComboBox>

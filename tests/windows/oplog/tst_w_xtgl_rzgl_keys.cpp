@@ -2,7 +2,7 @@
 #include "runtime/ui/application.h"
 #include "runtime/ui/messagebox.h"
 #include "runtime/ui/window.h"
-#include "shell/globals/globals.h"
+#include "globals/globals.h"
 #include "support/testenv.h"
 #include "support/testinstall.h"
 #include "windows/oplog/w_xtgl_rzgl.h"

@@ -9,7 +9,7 @@
 #include "runtime/ui/tooltip.h"
 #include "runtime/ui/units.h"
 #include "shell/app/qorvi.h"
-#include "shell/globals/globals.h"
+#include "globals/globals.h"
 #include "shell/windows/registry.h"
 #include "shell/windows/w_qorvi_main.h"
 #include "support/screenshot.h"

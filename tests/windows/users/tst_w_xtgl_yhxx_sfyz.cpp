@@ -1,7 +1,7 @@
 #include "runtime/ui/application.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/window.h"
-#include "shell/globals/globals.h"
+#include "globals/globals.h"
 #include "support/typing.h"
 #include "windows/registry.h"
 #include "windows/users/w_xtgl_yhxx_sfyz.h"

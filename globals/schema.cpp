@@ -1,4 +1,4 @@
-#include "shell/globals/schema.h"
+#include "globals/schema.h"
 
 #include "runtime/sql/dialect.h"
 #include "runtime/sql/transaction.h"

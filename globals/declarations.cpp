@@ -1,4 +1,4 @@
-#include "shell/globals/declarations.h"
+#include "globals/declarations.h"
 
 #include "platform/fiscaldisk/fiscaldisk.h"
 #include "platform/hostaddr/hostaddr.h"
@@ -6,7 +6,7 @@
 #include "platform/winapi/winapi.h"
 #include "runtime/files/path.h"
 #include "runtime/text/gbk.h"
-#include "shell/globals/globals.h"
+#include "globals/globals.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "shell/globals/connectionprofile.h"
+#include "globals/connectionprofile.h"
 
 #include "runtime/files/profilefile.h"
 #include "runtime/sql/transaction.h"

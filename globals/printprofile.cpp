@@ -1,8 +1,8 @@
-#include "shell/globals/printprofile.h"
+#include "globals/printprofile.h"
 
 #include "runtime/files/profilefile.h"
 #include "runtime/text/number.h"
-#include "shell/globals/globals.h"
+#include "globals/globals.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "shell/globals/globals.h"
+#include "globals/globals.h"
 
 QString gs_sysdir = QStringLiteral("");
 environment ge_environment;

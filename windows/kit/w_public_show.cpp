@@ -1,4 +1,4 @@
-#include "windows/users/w_public_show.h"
+#include "windows/kit/w_public_show.h"
 
 #include "runtime/ui/controls.h"
 
