@@ -45,8 +45,8 @@ rt::dw::Definition userList()
     rt::dw::Definition def;
     def.name = QStringLiteral("d_test_sorted_list");
     def.style = rt::dw::Style::Grid;
-    def.columns = { rt::dw::Column { QStringLiteral("yh_id"), rt::dw::ColumnType::Char, 20 },
-        rt::dw::Column { QStringLiteral("yh_mc"), rt::dw::ColumnType::Char, 40 } };
+    def.columns = { rt::dw::Column { QStringLiteral("yh_id"), rt::dw::ColumnType::Char, 20, QString(), {}, {} },
+        rt::dw::Column { QStringLiteral("yh_mc"), rt::dw::ColumnType::Char, 40, QString(), {}, {} } };
     def.headerHeight = 72;
     def.detailHeight = 72;
     rt::dw::Object serial;

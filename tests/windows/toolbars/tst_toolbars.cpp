@@ -231,7 +231,8 @@ bool tst_toolbars::inWindow(QObject *parm, const std::function<void(w_toolbars *
         if (!w)
             return;
         QApplication::setActiveWindow(w);
-        QTest::qWaitForWindowActive(w);
+        // Offscreen a window may never report itself active; the body runs all the same.
+        (void)QTest::qWaitForWindowActive(w);
         ran = true;
         body(w);
         if (w && !w->isClosed())
