@@ -1,7 +1,6 @@
 #include "windows/settings/w_qorvi_dysz.h"
 
 #include "runtime/dw/control.h"
-#include "runtime/files/profilefile.h"
 #include "runtime/text/number.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/keyboard.h"
@@ -10,6 +9,7 @@
 #include "shared/functions/f_printer_setup.h"
 #include "shared/objects/uo_tooltip.h"
 #include "shell/globals/globals.h"
+#include "shell/globals/printprofile.h"
 #include "windows/kit/closebutton.h"
 #include "windows/kit/dberrorsuppression.h"
 #include "windows/kit/keynavigation.h"
@@ -22,7 +22,6 @@
 namespace {
 
 const QString kTitle = QStringLiteral("打印边界设置");
-const QString kSection = QStringLiteral("prn_conf");
 
 QString profilePath()
 {
@@ -210,12 +209,7 @@ long w_qorvi_dysz::cb_ok_clicked()
     // As start-up reads the key back: a text that is no number gives the default.
     gs_prnset.rowspacing = rt::num::toDouble(ls_rowspacing).value_or(gs_pdef.rowspacing);
 
-    const QString path = profilePath();
-    rt::ProfileFile::setProfileString(path, kSection, QStringLiteral("TOP"), ls_top);
-    rt::ProfileFile::setProfileString(path, kSection, QStringLiteral("BOTTOM"), ls_bottom);
-    rt::ProfileFile::setProfileString(path, kSection, QStringLiteral("LEFT"), ls_left);
-    rt::ProfileFile::setProfileString(path, kSection, QStringLiteral("RIGHT"), ls_right);
-    rt::ProfileFile::setProfileString(path, kSection, QStringLiteral("ROWSPACING"), ls_rowspacing);
+    qorvi_write_print_settings(profilePath(), ls_top, ls_bottom, ls_left, ls_right, ls_rowspacing);
 
     closeWindow();
     return 0;
@@ -234,16 +228,7 @@ long w_qorvi_dysz::cb_default_clicked()
     gs_prnset.right = gs_pdef.right;
     gs_prnset.rowspacing = gs_pdef.rowspacing;
 
-    const QString path = profilePath();
-    rt::ProfileFile::setProfileString(path, kSection, QStringLiteral("TOP"), rt::num::toText(qint64(gs_pdef.top)));
-    rt::ProfileFile::setProfileString(
-        path, kSection, QStringLiteral("BOTTOM"), rt::num::toText(qint64(gs_pdef.bottom)));
-    rt::ProfileFile::setProfileString(path, kSection, QStringLiteral("LEFT"), rt::num::toText(qint64(gs_pdef.left)));
-    rt::ProfileFile::setProfileString(path, kSection, QStringLiteral("RIGHT"), rt::num::toText(qint64(gs_pdef.right)));
-    rt::ProfileFile::setProfileString(
-        path, kSection, QStringLiteral("ROWSPACING"), rt::num::toText(gs_pdef.rowspacing));
-    rt::ProfileFile::setProfileString(
-        path, kSection, QStringLiteral("PAPERSIZE"), rt::num::toText(qint64(gs_pdef.papersize)));
+    qorvi_write_print_defaults(profilePath());
 
     em_top->setText(rt::num::toText(qint64(gs_prnset.top)));
     em_bottom->setText(rt::num::toText(qint64(gs_prnset.bottom)));
