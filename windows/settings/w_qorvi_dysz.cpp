@@ -152,11 +152,7 @@ long w_qorvi_dysz::open()
 
     cb_print->setEnabled(f_printer_setup(dw_print, false));
 
-    em_top->setText(rt::num::toText(qint64(gs_prnset.top)));
-    em_bottom->setText(rt::num::toText(qint64(gs_prnset.bottom)));
-    em_left->setText(rt::num::toText(qint64(gs_prnset.left)));
-    em_right->setText(rt::num::toText(qint64(gs_prnset.right)));
-    em_rowspacing->setText(rt::num::toText(gs_prnset.rowspacing));
+    showSettings();
 
     em_top->setFocus();
     gb_response = true;
@@ -230,12 +226,17 @@ long w_qorvi_dysz::cb_default_clicked()
 
     qorvi_write_print_defaults(profilePath());
 
+    showSettings();
+    return 0;
+}
+
+void w_qorvi_dysz::showSettings()
+{
     em_top->setText(rt::num::toText(qint64(gs_prnset.top)));
     em_bottom->setText(rt::num::toText(qint64(gs_prnset.bottom)));
     em_left->setText(rt::num::toText(qint64(gs_prnset.left)));
     em_right->setText(rt::num::toText(qint64(gs_prnset.right)));
     em_rowspacing->setText(rt::num::toText(gs_prnset.rowspacing));
-    return 0;
 }
 
 bool w_qorvi_dysz::wf_qorvifpmx_write_data()
