@@ -8,8 +8,8 @@ int f_read_yhxx(const QString &as_yh_id, str_yhxx &astr_user)
     return sqlca.selectInto(
         QStringLiteral("SELECT YH_ID, YH_MC, YH_KL, YH_LX, ISENTER, FPSYZS, BSSYTS FROM QTYHXX WHERE YH_ID = ?"),
         { as_yh_id },
-        { &astr_user.yh_id, &astr_user.yh_mc, &astr_user.yh_kl, &astr_user.yh_lx, &astr_user.isenter,
-            &astr_user.fpsyzs, &astr_user.bssyts });
+        { &astr_user.yh_id, &astr_user.yh_mc, &astr_user.yh_kl, &astr_user.yh_lx, &astr_user.isenter, &astr_user.fpsyzs,
+            &astr_user.bssyts });
 }
 
 bool f_decipher_yhxx(str_yhxx &astr_user)

@@ -28,8 +28,8 @@ rt::dw::Definition d_status_bar()
     // The pictures come first, so that each field's text is drawn over the empty part of its picture.
     for (const auto &f : fields) {
         // Its place in the field, which grew by 16 about its text's middle.
-        d.objects.append(pictureObject(QString::fromLatin1(f.picture), QString::fromLatin1(f.pictureName),
-            Band::Detail, f.px, f.py + 8, 69, 56));
+        d.objects.append(pictureObject(
+            QString::fromLatin1(f.picture), QString::fromLatin1(f.pictureName), Band::Detail, f.px, f.py + 8, 69, 56));
     }
     for (const auto &f : fields) {
         const QString column = QString::fromLatin1(f.column);
@@ -38,8 +38,8 @@ rt::dw::Definition d_status_bar()
         d.objects.append(field);
 
         // The labels stand far below the row: a status bar as high as its row never shows them.
-        d.objects.append(textObject(column + QStringLiteral("_t"), QString::fromUtf8(f.label), Band::Detail, f.lx,
-            f.ly, f.lw, 56));
+        d.objects.append(
+            textObject(column + QStringLiteral("_t"), QString::fromUtf8(f.label), Band::Detail, f.lx, f.ly, f.lw, 56));
     }
     return d;
 }

@@ -53,8 +53,8 @@ void qorvi_read_print_settings(const QString &iniPath)
     gs_prnset.papersize = printSetting(iniPath, kPaperSize, gs_pdef.papersize);
 }
 
-void qorvi_write_print_settings(const QString &iniPath, const QString &top, const QString &bottom,
-    const QString &left, const QString &right, const QString &rowspacing)
+void qorvi_write_print_settings(const QString &iniPath, const QString &top, const QString &bottom, const QString &left,
+    const QString &right, const QString &rowspacing)
 {
     writeSetting(iniPath, kTop, top);
     writeSetting(iniPath, kBottom, bottom);

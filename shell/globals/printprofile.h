@@ -7,7 +7,7 @@ class QString;
 void qorvi_read_print_settings(const QString &iniPath);
 
 // Writes the margins and the row spacing to [prn_conf] as the texts given; the paper size stays as it is.
-void qorvi_write_print_settings(const QString &iniPath, const QString &top, const QString &bottom,
-    const QString &left, const QString &right, const QString &rowspacing);
+void qorvi_write_print_settings(const QString &iniPath, const QString &top, const QString &bottom, const QString &left,
+    const QString &right, const QString &rowspacing);
 // Writes the built-in defaults (gs_pdef) to [prn_conf], the paper size among them.
 void qorvi_write_print_defaults(const QString &iniPath);
