@@ -41,6 +41,31 @@ Object columnObject(const QString &column, Band band, int x, int y, int width, i
     return o;
 }
 
+Object pictureObject(const QString &name, const QString &file, Band band, int x, int y, int width, int height)
+{
+    Object o = placed(ObjectKind::Picture, name, band, x, y, width, height);
+    o.picture = file;
+    return o;
+}
+
+Object lineObject(const QString &name, Band band, int x1, int y1, int x2, int y2, int penWidth)
+{
+    Object o = placed(ObjectKind::Line, name, band, x1, y1, 0, 0);
+    o.x2 = x2;
+    o.y2 = y2;
+    o.penWidth = penWidth;
+    return o;
+}
+
+Column charColumn(const QString &name, int bytes)
+{
+    Column c;
+    c.name = name;
+    c.type = ColumnType::Char;
+    c.width = bytes;
+    return c;
+}
+
 int Definition::columnIndex(const QString &name) const
 {
     for (int i = 0; i < columns.size(); ++i)

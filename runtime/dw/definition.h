@@ -95,9 +95,14 @@ struct Object
     QString picture;              // picture objects: a system path text
 };
 
-// A text and a column object at their place in a band; every other property as an object's default.
+// A text, a column and a picture object at their place in a band, and a line from (x1, y1) to (x2, y2);
+// every other property as an object's default.
 Object textObject(const QString &name, const QString &text, Band band, int x, int y, int width, int height);
 Object columnObject(const QString &column, Band band, int x, int y, int width, int height);
+Object pictureObject(const QString &name, const QString &file, Band band, int x, int y, int width, int height);
+Object lineObject(const QString &name, Band band, int x1, int y1, int x2, int y2, int penWidth);
+// A char column of `bytes` GBK bytes without a database column.
+Column charColumn(const QString &name, int bytes);
 
 enum class Style { Grid, FreeForm };
 

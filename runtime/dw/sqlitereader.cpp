@@ -6,13 +6,23 @@
 #include <cstring>
 #include <sqlite3.h>
 
+#ifdef Q_OS_UNIX
+#include <dlfcn.h>
+#endif
+
 namespace rt::dw {
 
 namespace {
 
+bool g_directAccess = true;
+
 sqlite3 *handleOf(const QSqlDatabase &db)
 {
-    if (!db.isOpen() || !db.driver() || db.driverName() != QLatin1String("QSQLITE"))
+    if (!g_directAccess || !db.isOpen() || !db.driver() || db.driverName() != QLatin1String("QSQLITE"))
+        return nullptr;
+    // The driver's meta-object lives in the module of its code, which links the SQLite it drives.
+    static const bool oneLibrary = SqliteReader::sharesLibrary(db.driver()->metaObject());
+    if (!oneLibrary)
         return nullptr;
     const QVariant v = db.driver()->handle();
     if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
@@ -141,6 +151,30 @@ private:
 };
 
 } // namespace
+
+bool SqliteReader::sharesLibrary(const void *code)
+{
+#ifdef Q_OS_UNIX
+    Dl_info info {};
+    if (!code || !dladdr(code, &info) || !info.dli_fname)
+        return false;
+    // A module's handle finds a symbol in the module itself or in what it links, as its own calls do.
+    void *module = dlopen(info.dli_fname, RTLD_LAZY | RTLD_NOLOAD);
+    if (!module)
+        return false;
+    const void *theirs = dlsym(module, "sqlite3_libversion_number");
+    dlclose(module);
+    return theirs && theirs == reinterpret_cast<const void *>(&sqlite3_libversion_number);
+#else
+    Q_UNUSED(code);
+    return false;
+#endif
+}
+
+void SqliteReader::setDirectAccess(bool allowed)
+{
+    g_directAccess = allowed;
+}
 
 bool SqliteReader::applies(const QSqlDatabase &db)
 {

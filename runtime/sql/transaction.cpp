@@ -403,27 +403,15 @@ int Transaction::exec(const QString &sql, const QVariantList &in)
 
 int Transaction::commit()
 {
-    if (!d->connected) {
-        setError(QStringLiteral("数据库没有连接"));
-        return -1;
-    }
-    if (!d->inTransaction) {
-        setOk();
-        return 0;
-    }
-    d->inTransaction = false;
-    if (!d->db->commit()) {
-        const QSqlError e = d->db->lastError();
-        // A failed COMMIT leaves nothing open; the work is lost and the caller learns why.
-        d->db->rollback();
-        setError(e);
-        return -1;
-    }
-    setOk();
-    return 0;
+    return endTransaction(true);
 }
 
 int Transaction::rollback()
+{
+    return endTransaction(false);
+}
+
+int Transaction::endTransaction(bool commit)
 {
     if (!d->connected) {
         setError(QStringLiteral("数据库没有连接"));
@@ -434,8 +422,11 @@ int Transaction::rollback()
         return 0;
     }
     d->inTransaction = false;
-    if (!d->db->rollback()) {
+    if (!(commit ? d->db->commit() : d->db->rollback())) {
         const QSqlError e = d->db->lastError();
+        // A failed COMMIT leaves nothing open; the work is lost and the caller learns why.
+        if (commit)
+            d->db->rollback();
         setError(e);
         return -1;
     }
@@ -479,11 +470,6 @@ const Dialect &Transaction::dialect() const
     static const std::unique_ptr<Dialect> sqlite = Dialect::forDbms(QStringLiteral("SQLite"));
     static const std::unique_ptr<Dialect> postgres = Dialect::forDbms(QStringLiteral("PostgreSQL"));
     return DBMS.trimmed().compare(QLatin1String("PostgreSQL"), Qt::CaseInsensitive) == 0 ? *postgres : *sqlite;
-}
-
-QString Transaction::connectionName() const
-{
-    return d->name;
 }
 
 void Transaction::setError(const QString &text, long dbCode)

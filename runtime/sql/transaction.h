@@ -129,10 +129,10 @@ public:
 
     QSqlDatabase database() const;
     const Dialect &dialect() const; // valid once connected
-    QString connectionName() const;
 
 private:
     int open();
+    int endTransaction(bool commit);
     void setError(const QString &text, long dbCode = -1);
     void setOk(long rows = 0);
     struct Private;

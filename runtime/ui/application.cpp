@@ -33,7 +33,6 @@ int xScreenNumber()
 }
 #endif
 
-QString g_name;
 DisplayReader g_displayReader;
 
 bool readScreen(int *width, int *height)
@@ -57,14 +56,8 @@ bool readScreen(int *width, int *height)
 
 void setApplicationName(const QString &name)
 {
-    g_name = name;
     if (QCoreApplication::instance())
         QCoreApplication::setApplicationName(name);
-}
-
-QString applicationName()
-{
-    return g_name;
 }
 
 void endApplication()

@@ -8,7 +8,6 @@ namespace rt {
 
 // The application: its name, the end of the run, the main loop.
 void setApplicationName(const QString &name);
-QString applicationName();
 
 // Ends the application (the system's HALT CLOSE): every window closes without its close query and
 // every loop, modal or main, returns. Idempotent; safe from any handler, inside a modal window or

@@ -255,11 +255,6 @@ QColor buttonFaceColour()
     return QApplication::palette().color(QPalette::Button);
 }
 
-QColor applicationWorkspaceColour()
-{
-    return QApplication::palette().color(QPalette::Dark);
-}
-
 QString tagOf(const QWidget *control)
 {
     return control ? control->property(tagProperty).toString() : QString();
@@ -456,11 +451,6 @@ void SingleLineEdit::selectText(int start, int length)
 QString SingleLineEdit::selectedText() const
 {
     return QLineEdit::selectedText();
-}
-
-int SingleLineEdit::selectedLength() const
-{
-    return gbk::length(QLineEdit::selectedText());
 }
 
 void SingleLineEdit::checkModified()

@@ -44,7 +44,6 @@ QColor colour(long value);
 void setTextColour(QWidget *control, const QColor &c);
 void setBackColour(QWidget *control, const QColor &c);
 QColor buttonFaceColour();
-QColor applicationWorkspaceColour();
 
 QString tagOf(const QWidget *control);              // the control's tag ("" when none)
 void setTag(QWidget *control, const QString &tag);
@@ -98,7 +97,6 @@ public:
     bool isPassword() const;
     void selectText(int start, int length);   // start from 1, length in bytes
     QString selectedText() const;
-    int selectedLength() const;               // bytes
     bool isModified() const { return m_dirty; }
 
 Q_SIGNALS:

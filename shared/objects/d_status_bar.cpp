@@ -23,47 +23,23 @@ rt::dw::Definition d_status_bar()
         { "systime", "系统当前时间", "p_4", ".\\image\\time.bmp", 2793, 507, 2807, 4, 23, 1420, 411 },
         { "other", "其它信息", "p_5", ".\\image\\desk.bmp", 3323, 1632, 3337, 4, 37, 1568, 398 },
     };
-    for (const auto &f : fields) {
-        Column c;
-        c.name = QString::fromLatin1(f.column);
-        c.type = ColumnType::Char;
-        c.width = 100;
-        d.columns.append(c);
-    }
+    for (const auto &f : fields)
+        d.columns.append(charColumn(QString::fromLatin1(f.column), 100));
     // The pictures come first, so that each field's text is drawn over the empty part of its picture.
     for (const auto &f : fields) {
-        Object picture;
-        picture.name = QString::fromLatin1(f.picture);
-        picture.kind = ObjectKind::Picture;
-        picture.picture = QString::fromLatin1(f.pictureName);
-        picture.x = f.px;
-        picture.y = f.py + 8;   // its place in the field, which grew by 16 about its text's middle
-        picture.width = 69;
-        picture.height = 56;
-        d.objects.append(picture);
+        // Its place in the field, which grew by 16 about its text's middle.
+        d.objects.append(pictureObject(
+            QString::fromLatin1(f.picture), QString::fromLatin1(f.pictureName), Band::Detail, f.px, f.py + 8, 69, 56));
     }
     for (const auto &f : fields) {
-        Object field;
-        field.name = QString::fromLatin1(f.column);
-        field.kind = ObjectKind::Column;
-        field.column = field.name;
-        field.x = f.x;
-        field.y = 4;
-        field.width = f.width;
-        field.height = 76;
+        const QString column = QString::fromLatin1(f.column);
+        Object field = columnObject(column, Band::Detail, f.x, 4, f.width, 76);
         field.border = border::Lowered;
         d.objects.append(field);
 
         // The labels stand far below the row: a status bar as high as its row never shows them.
-        Object label;
-        label.name = field.name + QStringLiteral("_t");
-        label.kind = ObjectKind::Text;
-        label.text = QString::fromUtf8(f.label);
-        label.x = f.lx;
-        label.y = f.ly;
-        label.width = f.lw;
-        label.height = 56;
-        d.objects.append(label);
+        d.objects.append(
+            textObject(column + QStringLiteral("_t"), QString::fromUtf8(f.label), Band::Detail, f.lx, f.ly, f.lw, 56));
     }
     return d;
 }

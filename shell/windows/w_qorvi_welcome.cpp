@@ -5,8 +5,8 @@
 #include "runtime/ui/controls.h"
 #include "runtime/ui/keyboard.h"
 #include "runtime/ui/messagebox.h"
-#include "shared/functions/f_cipher_des.h"
 #include "shared/functions/f_cipher_enc.h"
+#include "shared/functions/f_yhxx.h"
 #include "globals/globals.h"
 #include "windows/kit/closebutton.h"
 #include "windows/kit/keynavigation.h"
@@ -178,44 +178,28 @@ bool w_qorvi_welcome::wf_check_userid()
 
 bool w_qorvi_welcome::wf_yhxx_validate()
 {
-    const QString ls_id = trimmedUserId();
     const QString ls_password = sle_password->text();
-    QString ls_yhid = QStringLiteral(""), ls_yhmc = QStringLiteral(""), ls_yhkl = QStringLiteral("");
-    QString ls_yhlx = QStringLiteral(""), ls_isenter = QStringLiteral("");
-    qint32 ll_fpsyzs = 0, ll_bssyts = 0;
-    sqlca.selectInto(
-        QStringLiteral("SELECT YH_ID, YH_MC, YH_KL, YH_LX, ISENTER, FPSYZS, BSSYTS FROM QTYHXX WHERE YH_ID = ?"),
-        { ls_id }, { &ls_yhid, &ls_yhmc, &ls_yhkl, &ls_yhlx, &ls_isenter, &ll_fpsyzs, &ll_bssyts });
-    if (sqlca.SQLCode == -1) {
+    str_yhxx lstr_user;
+    if (f_read_yhxx(trimmedUserId(), lstr_user) == -1) {
         databaseError();
         return false;
     }
-
-    QString ls_stored = QStringLiteral("");
-    if (!ls_yhkl.isEmpty()) {
-        ls_stored = ls_yhkl;
-        if (!f_cipher_des(ls_stored)) {
-            rt::messageBox(QStringLiteral("错误信息"), QStringLiteral("用户口令无法解密，请检查本机的密钥文件！"),
-                rt::Icon::StopSign);
-            return false;
-        }
+    if (!f_decipher_yhxx(lstr_user)) {
+        rt::messageBox(
+            QStringLiteral("错误信息"), QStringLiteral("用户口令无法解密，请检查本机的密钥文件！"), rt::Icon::StopSign);
+        return false;
     }
+    const QString &ls_stored = lstr_user.yh_kl;
     if (ls_stored.isEmpty() && !ls_password.isEmpty())
         return false;
     if (!ls_stored.isEmpty() && ls_password.isEmpty())
         return false;
     if (ls_stored != ls_password)
         return false;
-    if (ls_yhmc.isEmpty())
+    if (lstr_user.yh_mc.isEmpty())
         return false;
 
-    gs_yh_id = ls_yhid;
-    gs_yh_mc = ls_yhmc;
-    gs_yh_kl = ls_stored;
-    gs_yh_lx = ls_yhlx;
-    gs_isenter = ls_isenter;
-    gl_fpsyzs = ll_fpsyzs;
-    gl_kpzzsjts = ll_bssyts;
+    f_set_signed_in(lstr_user);
     gb_response = false;
     return true;
 }

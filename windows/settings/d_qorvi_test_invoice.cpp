@@ -205,20 +205,10 @@ rt::dw::Definition d_qorvi_test_invoice()
     def.marginBottom = 96;
 
     for (const ColumnRow &c : columnRows) {
-        Column column;
-        column.name = QString::fromUtf8(c.name);
-        column.type = ColumnType::Char;
-        column.width = c.bytes;
-        def.columns.append(column);
+        const QString name = QString::fromUtf8(c.name);
+        def.columns.append(charColumn(name, c.bytes));
 
-        Object o;
-        o.name = column.name;
-        o.kind = ObjectKind::Column;
-        o.column = column.name;
-        o.x = c.x;
-        o.y = c.y;
-        o.width = c.width;
-        o.height = c.height;
+        Object o = columnObject(name, Band::Detail, c.x, c.y, c.width, c.height);
         o.format = QStringLiteral("[GENERAL]");
         o.color = Qt::black;
         o.background = Qt::white;
@@ -226,14 +216,8 @@ rt::dw::Definition d_qorvi_test_invoice()
         def.objects.append(o);
     }
     for (const TextRow &t : textRows) {
-        Object o;
-        o.name = QString::fromUtf8(t.name);
-        o.kind = ObjectKind::Text;
-        o.text = QString::fromUtf8(t.text);
-        o.x = t.x;
-        o.y = t.y;
-        o.width = t.width;
-        o.height = t.height;
+        Object o = textObject(
+            QString::fromUtf8(t.name), QString::fromUtf8(t.text), Band::Detail, t.x, t.y, t.width, t.height);
         o.alignment = t.alignment;
         o.color = t.ink == Ink::Green ? darkGreen : t.ink == Ink::Red ? darkRed : QColor(Qt::black);
         // t_6 stands on the system's window colour, white like the others on paper.
@@ -242,14 +226,7 @@ rt::dw::Definition d_qorvi_test_invoice()
         def.objects.append(o);
     }
     for (const LineRow &l : lineRows) {
-        Object o;
-        o.name = QString::fromUtf8(l.name);
-        o.kind = ObjectKind::Line;
-        o.x = l.x1;
-        o.y = l.y1;
-        o.x2 = l.x2;
-        o.y2 = l.y2;
-        o.penWidth = l.width;
+        Object o = lineObject(QString::fromUtf8(l.name), Band::Detail, l.x1, l.y1, l.x2, l.y2, l.width);
         o.color = darkGreen;
         def.objects.append(o);
     }

@@ -1,7 +1,6 @@
 #include "windows/settings/w_qorvi_dysz.h"
 
 #include "runtime/dw/control.h"
-#include "runtime/files/profilefile.h"
 #include "runtime/text/number.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/keyboard.h"
@@ -10,6 +9,7 @@
 #include "shared/functions/f_printer_setup.h"
 #include "shared/objects/uo_tooltip.h"
 #include "globals/globals.h"
+#include "globals/printprofile.h"
 #include "windows/kit/closebutton.h"
 #include "windows/kit/dberrorsuppression.h"
 #include "windows/kit/keynavigation.h"
@@ -22,7 +22,6 @@
 namespace {
 
 const QString kTitle = QStringLiteral("打印边界设置");
-const QString kSection = QStringLiteral("prn_conf");
 
 QString profilePath()
 {
@@ -153,11 +152,7 @@ long w_qorvi_dysz::open()
 
     cb_print->setEnabled(f_printer_setup(dw_print, false));
 
-    em_top->setText(rt::num::toText(qint64(gs_prnset.top)));
-    em_bottom->setText(rt::num::toText(qint64(gs_prnset.bottom)));
-    em_left->setText(rt::num::toText(qint64(gs_prnset.left)));
-    em_right->setText(rt::num::toText(qint64(gs_prnset.right)));
-    em_rowspacing->setText(rt::num::toText(gs_prnset.rowspacing));
+    showSettings();
 
     em_top->setFocus();
     gb_response = true;
@@ -210,12 +205,7 @@ long w_qorvi_dysz::cb_ok_clicked()
     // As start-up reads the key back: a text that is no number gives the default.
     gs_prnset.rowspacing = rt::num::toDouble(ls_rowspacing).value_or(gs_pdef.rowspacing);
 
-    const QString path = profilePath();
-    rt::ProfileFile::setProfileString(path, kSection, QStringLiteral("TOP"), ls_top);
-    rt::ProfileFile::setProfileString(path, kSection, QStringLiteral("BOTTOM"), ls_bottom);
-    rt::ProfileFile::setProfileString(path, kSection, QStringLiteral("LEFT"), ls_left);
-    rt::ProfileFile::setProfileString(path, kSection, QStringLiteral("RIGHT"), ls_right);
-    rt::ProfileFile::setProfileString(path, kSection, QStringLiteral("ROWSPACING"), ls_rowspacing);
+    qorvi_write_print_settings(profilePath(), ls_top, ls_bottom, ls_left, ls_right, ls_rowspacing);
 
     closeWindow();
     return 0;
@@ -234,23 +224,19 @@ long w_qorvi_dysz::cb_default_clicked()
     gs_prnset.right = gs_pdef.right;
     gs_prnset.rowspacing = gs_pdef.rowspacing;
 
-    const QString path = profilePath();
-    rt::ProfileFile::setProfileString(path, kSection, QStringLiteral("TOP"), rt::num::toText(qint64(gs_pdef.top)));
-    rt::ProfileFile::setProfileString(
-        path, kSection, QStringLiteral("BOTTOM"), rt::num::toText(qint64(gs_pdef.bottom)));
-    rt::ProfileFile::setProfileString(path, kSection, QStringLiteral("LEFT"), rt::num::toText(qint64(gs_pdef.left)));
-    rt::ProfileFile::setProfileString(path, kSection, QStringLiteral("RIGHT"), rt::num::toText(qint64(gs_pdef.right)));
-    rt::ProfileFile::setProfileString(
-        path, kSection, QStringLiteral("ROWSPACING"), rt::num::toText(gs_pdef.rowspacing));
-    rt::ProfileFile::setProfileString(
-        path, kSection, QStringLiteral("PAPERSIZE"), rt::num::toText(qint64(gs_pdef.papersize)));
+    qorvi_write_print_defaults(profilePath());
 
+    showSettings();
+    return 0;
+}
+
+void w_qorvi_dysz::showSettings()
+{
     em_top->setText(rt::num::toText(qint64(gs_prnset.top)));
     em_bottom->setText(rt::num::toText(qint64(gs_prnset.bottom)));
     em_left->setText(rt::num::toText(qint64(gs_prnset.left)));
     em_right->setText(rt::num::toText(qint64(gs_prnset.right)));
     em_rowspacing->setText(rt::num::toText(gs_prnset.rowspacing));
-    return 0;
 }
 
 bool w_qorvi_dysz::wf_qorvifpmx_write_data()

@@ -54,6 +54,8 @@ public:
     std::unique_ptr<uo_tooltip> iuo_tooltip;
 
     bool wf_qorvifpmx_write_data();
+    // Shows the settings in force (gs_prnset) in the fields.
+    void showSettings();
 
     long cb_print_clicked();
     long cb_default_clicked();

@@ -9,6 +9,7 @@
 #include "shared/functions/f_cipher_des.h"
 #include "shared/functions/f_cipher_enc.h"
 #include "shared/functions/f_write_log.h"
+#include "shared/functions/f_yhxx.h"
 #include "shared/objects/uo_tooltip.h"
 #include "globals/globals.h"
 #include "windows/kit/closebutton.h"
@@ -518,21 +519,11 @@ long w_xtgl_yhxx::cb_save_clicked()
                 QStringLiteral("用户信息更改成功！"));
     w_public_show::hidePopup();
 
-    QString id, mc, kl, lx, enter;
-    qint32 fpsyzs = 0, bssyts = 0;
-    if (sqlca.selectInto(QStringLiteral("SELECT YH_ID, YH_MC, YH_KL, YH_LX, ISENTER, FPSYZS, BSSYTS FROM QTYHXX "
-                                        "WHERE YH_ID = ?"),
-                         {gs_yh_id}, {&id, &mc, &kl, &lx, &enter, &fpsyzs, &bssyts})
-        == 0) {
-        gs_yh_id = id;
-        gs_yh_mc = mc;
-        gs_yh_kl = kl;
-        gs_yh_lx = lx;
-        gs_isenter = enter;
-        gl_fpsyzs = fpsyzs;
-        gl_kpzzsjts = bssyts;
-        // An empty stored password is the empty password, as the sign-in reads it.
-        if (!gs_yh_kl.isEmpty() && !f_cipher_des(gs_yh_kl))
+    str_yhxx lstr_user;
+    if (f_read_yhxx(gs_yh_id, lstr_user) == 0) {
+        const bool deciphered = f_decipher_yhxx(lstr_user);
+        f_set_signed_in(lstr_user);
+        if (!deciphered)
             return 0;
     }
     // A failed read-back leaves the signed-in user's globals as they were; the save itself has been committed.

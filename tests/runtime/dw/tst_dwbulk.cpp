@@ -3,9 +3,11 @@
 #include "fixtures.h"
 
 #include "runtime/dw/control.h"
+#include "runtime/dw/sqlitereader.h"
 #include "runtime/sql/dialect.h"
 #include "runtime/sql/transaction.h"
 #include "support/testdb.h"
+#include "support/testenv.h"
 
 #include "runtime/text/gbk.h"
 
@@ -130,6 +132,15 @@ private:
     }
 
 private Q_SLOTS:
+    // On SQLite every case runs twice: on the driver's handle, and through Qt SQL as where the driver is built on
+    // a SQLite of its own.
+    void initTestCase_data()
+    {
+        QTest::addColumn<bool>("direct");
+        QTest::newRow("direct") << true;
+        if (testenv::backend() != QLatin1String("pg"))
+            QTest::newRow("Qt SQL") << false;
+    }
     void initTestCase()
     {
         m_db = std::make_unique<TestDb>();
@@ -144,7 +155,13 @@ private Q_SLOTS:
                                           "BEGIN SELECT RAISE(ABORT, 'QTXTRZGL takes no such entry'); END")),
             0);
     }
-    void init() { QCOMPARE(m_t.exec("DELETE FROM QTXTRZGL"), 0); }
+    void cleanupTestCase() { SqliteReader::setDirectAccess(true); }
+    void init()
+    {
+        QFETCH_GLOBAL(bool, direct);
+        SqliteReader::setDirectAccess(direct);
+        QCOMPARE(m_t.exec("DELETE FROM QTXTRZGL"), 0);
+    }
 
     void insertsPassOverStoredKeys_data()
     {

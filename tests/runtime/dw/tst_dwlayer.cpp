@@ -1,13 +1,17 @@
 #include "fixtures.h"
 
 #include "runtime/dw/control.h"
+#include "runtime/dw/sqlitereader.h"
 #include "runtime/sql/transaction.h"
 #include "support/testdb.h"
 #include "support/testenv.h"
 
 #include <QComboBox>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QtTest>
+
+#include <dlfcn.h>
 
 using namespace rt::dw;
 using testdb::TestDb;
@@ -53,14 +57,28 @@ private:
     };
 
 private Q_SLOTS:
+    // On SQLite every case runs twice: stepping rows on the driver's handle, and through Qt SQL as where the
+    // driver is built on a SQLite of its own.
+    void initTestCase_data()
+    {
+        QTest::addColumn<bool>("direct");
+        QTest::newRow("direct") << true;
+        if (testenv::backend() != QLatin1String("pg"))
+            QTest::newRow("Qt SQL") << false;
+    }
     void initTestCase()
     {
         m_db = std::make_unique<TestDb>();
         TESTDB_VERIFY(*m_db);
         QCOMPARE(m_db->connect(m_t), 0);
     }
+    void cleanupTestCase() { SqliteReader::setDirectAccess(true); }
     void init()
     {
+        QFETCH_GLOBAL(bool, direct);
+        SqliteReader::setDirectAccess(direct);
+        if (m_t.database().driverName() == QLatin1String("QSQLITE"))
+            QCOMPARE(SqliteReader::handle(m_t.database()) != nullptr, direct);
         QCOMPARE(m_t.exec("DELETE FROM QTYHXX"), 0);
         QCOMPARE(m_t.exec("DELETE FROM QTXTRZGL"), 0);
     }
@@ -159,6 +177,28 @@ private Q_SLOTS:
             if (got != expected || got.isNull() != expected.isNull())
                 QFAIL(qPrintable(QStringLiteral("row %1: '%2' for '%3'").arg(r).arg(got, expected)));
         }
+    }
+
+    void sqliteDriverSharesTheLinkedLibrary()
+    {
+        // Qt's own driver on this system links the system's SQLite, as this library does; Qt Core links none, and
+        // the module below brings a copy of its own.
+        const QString name = QStringLiteral("tst_dwlayer-driver");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(QStringLiteral(":memory:"));
+            QVERIFY(db.open());
+            QVERIFY(SqliteReader::sharesLibrary(db.driver()->metaObject()));
+        }
+        QSqlDatabase::removeDatabase(name);
+        QVERIFY(!SqliteReader::sharesLibrary(&QObject::staticMetaObject));
+        QVERIFY(!SqliteReader::sharesLibrary(nullptr));
+        void *own = dlopen(OWN_SQLITE_MODULE, RTLD_NOW | RTLD_LOCAL);
+        QVERIFY2(own, dlerror());
+        const void *marker = dlsym(own, "qorvi_own_sqlite_marker");
+        QVERIFY(marker);
+        QVERIFY(!SqliteReader::sharesLibrary(marker));
+        dlclose(own);
     }
 
     void failingRetrieveRaisesDbError()
