@@ -1,12 +1,12 @@
 #include "globals/declarations.h"
 
+#include "globals/globals.h"
 #include "platform/fiscaldisk/fiscaldisk.h"
 #include "platform/hostaddr/hostaddr.h"
 #include "platform/tripledes/tripledes.h"
 #include "platform/winapi/winapi.h"
 #include "runtime/files/path.h"
 #include "runtime/text/gbk.h"
-#include "globals/globals.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -70,8 +70,7 @@ private:
 };
 
 // The callee never learns more room than the buffer has.
-template<class T>
-T clampLength(qint64 asked, qsizetype capacity)
+template<class T> T clampLength(qint64 asked, qsizetype capacity)
 {
     return static_cast<T>(qBound<qint64>(0, asked, capacity));
 }
@@ -174,7 +173,8 @@ qint32 findwindowa(quint32 windhandle, const QString &wintitle)
 quint16 getwindowsdirectorya(QString &dirtext, quint16 textlen)
 {
     RefString buf(dirtext);
-    return static_cast<quint16>(winapi::GetWindowsDirectoryA(buf.data(), clampLength<quint32>(textlen, buf.capacity())));
+    return static_cast<quint16>(
+        winapi::GetWindowsDirectoryA(buf.data(), clampLength<quint32>(textlen, buf.capacity())));
 }
 
 quint16 getsystemdirectorya(QString &dirtext, quint16 textlen)
@@ -184,12 +184,11 @@ quint16 getsystemdirectorya(QString &dirtext, quint16 textlen)
 }
 
 quint32 shellexecutea(quint32 hwnd, const QString &lpoperation, const QString &lpfile, const QString &lpparameters,
-                      const QString &lpdirectory, quint32 nshowcmd)
+    const QString &lpdirectory, quint32 nshowcmd)
 {
     const InString op(lpoperation), file(lpfile), parms(lpparameters), dir(lpdirectory);
     return static_cast<quint32>(winapi::ShellExecuteA(hwnd, op.data(), file.data(), parms.data(),
-                                                      lpdirectory.isEmpty() ? nullptr : dir.data(),
-                                                      static_cast<std::int32_t>(nshowcmd)));
+        lpdirectory.isEmpty() ? nullptr : dir.data(), static_cast<std::int32_t>(nshowcmd)));
 }
 
 quint32 crccheck(QString &name)
@@ -279,8 +278,8 @@ qint16 querylastinvodetail(const QString &srespbuffer)
     return QueryLastInvoDetail(InString(srespbuffer).data());
 }
 
-qint16 readinvodetail(qint16 ucmode, const QString &sstart, const QString &send, const QString &scode,
-                      QString &srespbuffer)
+qint16 readinvodetail(
+    qint16 ucmode, const QString &sstart, const QString &send, const QString &scode, QString &srespbuffer)
 {
     RefString buf(srespbuffer);
     return ReadInvoDetail(ucmode, InString(sstart).data(), InString(send).data(), InString(scode).data(), buf.data());

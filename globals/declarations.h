@@ -25,7 +25,7 @@ qint32 findwindowa(quint32 windhandle, const QString &wintitle);
 quint16 getwindowsdirectorya(QString &dirtext, quint16 textlen);
 quint16 getsystemdirectorya(QString &dirtext, quint16 textlen);
 quint32 shellexecutea(quint32 hwnd, const QString &lpoperation, const QString &lpfile, const QString &lpparameters,
-                      const QString &lpdirectory, quint32 nshowcmd);
+    const QString &lpdirectory, quint32 nshowcmd);
 
 // ckfile: the CRC-32 of a file; 0 also when the library cannot be loaded.
 quint32 crccheck(QString &name);
@@ -45,8 +45,8 @@ qint16 blankoutinvo(const QString &sinvocode, const QString &sinvonumber);
 qint16 recordinvoinfo(const QString &sinvoinfo);
 qint16 queryinvosectinfo(QString &srespbuffer);
 qint16 querylastinvodetail(const QString &srespbuffer);
-qint16 readinvodetail(qint16 ucmode, const QString &sstart, const QString &send, const QString &scode,
-                      QString &srespbuffer);
+qint16 readinvodetail(
+    qint16 ucmode, const QString &sstart, const QString &send, const QString &scode, QString &srespbuffer);
 qint16 readdeclareidio(const QString &sdatestart, const QString &sdateend, const QString &srespbuffer);
 qint16 sendmanagedata(const QString &smanagedata, const QString &sdate);
 qint16 getinvostatus(const QString &sinvocode, const QString &sinvonumber, qint16 &status);

@@ -44,8 +44,7 @@ rt::Transaction sqlca;
 
 namespace {
 // An empty text of the system is "", never the null text.
-template<int N>
-void emptyAll(garray<QString, N> &a)
+template<int N> void emptyAll(garray<QString, N> &a)
 {
     for (auto &s : a.items)
         s = QStringLiteral("");
@@ -66,9 +65,9 @@ void resetGlobals()
     emptyAll(gs_qorvi_tablename_chinese);
     emptyAll(gs_qorvi_tablename_english);
     gi_enteristab = 1;
-    for (QString *s : {&gs_yh_id, &gs_yh_mc, &gs_yh_kl, &gs_yh_lx, &gs_isenter, &gs_windowname, &gs_jddm, &gs_jdhm,
-                       &gs_fpzzhm, &gs_qsfphm, &gs_xzbz, &gs_xhdw_dm, &gs_xhdw_mc, &gs_zgswjg_dm, &gs_zgswjg_mc,
-                       &gs_dh, &gs_zh, &gs_dz, &gs_khyh})
+    for (QString *s : { &gs_yh_id, &gs_yh_mc, &gs_yh_kl, &gs_yh_lx, &gs_isenter, &gs_windowname, &gs_jddm, &gs_jdhm,
+             &gs_fpzzhm, &gs_qsfphm, &gs_xzbz, &gs_xhdw_dm, &gs_xhdw_mc, &gs_zgswjg_dm, &gs_zgswjg_mc, &gs_dh, &gs_zh,
+             &gs_dz, &gs_khyh })
         *s = QStringLiteral("");
     gl_fpsyzs = 0;
     gl_kpzzsjts = 0;

@@ -10,8 +10,7 @@
 // The application's global state. Every deliverable reads and writes these directly.
 
 // An array of the system's kind, indexed from 1.
-template<class T, int N>
-struct garray
+template<class T, int N> struct garray
 {
     std::array<T, N> items {};
     T &operator[](int i) { return items.at(static_cast<std::size_t>(i - 1)); }

@@ -1,8 +1,8 @@
 #include "globals/printprofile.h"
 
+#include "globals/globals.h"
 #include "runtime/files/profilefile.h"
 #include "runtime/text/number.h"
-#include "globals/globals.h"
 
 #include <QString>
 

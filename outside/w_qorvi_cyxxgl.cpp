@@ -1,7 +1,7 @@
 #include "outside/w_qorvi_cyxxgl.h"
 
-#include "runtime/ui/controls.h"
 #include "globals/globals.h"
+#include "runtime/ui/controls.h"
 
 w_qorvi_cyxxgl::w_qorvi_cyxxgl(QWidget *parent)
     : w_outside_standin(QStringLiteral("w_qorvi_cyxxgl"), QStringLiteral("常用信息管理"), parent)

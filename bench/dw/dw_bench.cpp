@@ -44,7 +44,7 @@ double sqlite3Run(const QString &db, const QString &script, const QString &stdou
     p.setStandardOutputFile(stdoutFile);
     QElapsedTimer t;
     t.start();
-    p.start(QStringLiteral("sqlite3"), {db});
+    p.start(QStringLiteral("sqlite3"), { db });
     p.write(script.toUtf8());
     p.closeWriteChannel();
     if (!p.waitForFinished(600000) || p.exitCode() != 0) {
@@ -124,16 +124,17 @@ int main(int argc, char **argv)
     // The log: unique times and counters; users, pages, tables and results repeat, as a real log's do. No time
     // falls on a whole second: the back-up writes those without milliseconds, which the table takes from no
     // other tool than the program, and sqlite3's .import below is another tool.
-    const QString make = tables + QStringLiteral(
-        "BEGIN;\n"
-        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1)\n"
-        "INSERT INTO QTXTRZGL SELECT strftime('%Y-%m-%d %H:%M:%f', 1735689600 + i * 7 + (1 + i % 999) / 1000.0,"
-        " 'unixepoch'), i + 1, 'user' || (i % 50), CASE WHEN i % 5 = 0 THEN '1' ELSE '2' END,"
-        " '0' || (1 + i % 9), CASE i % 4 WHEN 0 THEN '用户管理' WHEN 1 THEN '日志管理' WHEN 2 THEN '发票开具'"
-        " ELSE '发票作废' END, CASE i % 3 WHEN 0 THEN 'QTYHXX' WHEN 1 THEN 'QTXTRZGL' ELSE 'QTFPMX' END,"
-        " '操作结果第' || (i % 37) || '种：' || CASE i % 2 WHEN 0 THEN '成功！' ELSE '失败，请重试！' END FROM n;\n"
-        "COMMIT;\n")
-                                          .arg(Rows - 1);
+    const QString make = tables
+        + QStringLiteral(
+            "BEGIN;\n"
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1)\n"
+            "INSERT INTO QTXTRZGL SELECT strftime('%Y-%m-%d %H:%M:%f', 1735689600 + i * 7 + (1 + i % 999) / 1000.0,"
+            " 'unixepoch'), i + 1, 'user' || (i % 50), CASE WHEN i % 5 = 0 THEN '1' ELSE '2' END,"
+            " '0' || (1 + i % 9), CASE i % 4 WHEN 0 THEN '用户管理' WHEN 1 THEN '日志管理' WHEN 2 THEN '发票开具'"
+            " ELSE '发票作废' END, CASE i % 3 WHEN 0 THEN 'QTYHXX' WHEN 1 THEN 'QTXTRZGL' ELSE 'QTFPMX' END,"
+            " '操作结果第' || (i % 37) || '种：' || CASE i % 2 WHEN 0 THEN '成功！' ELSE '失败，请重试！' END FROM n;\n"
+            "COMMIT;\n")
+              .arg(Rows - 1);
     QElapsedTimer t;
     t.start();
     if (sqlite3Run(db, make) < 0)
@@ -150,8 +151,8 @@ int main(int argc, char **argv)
     // The command line on the same file.
     const double cliSelect = sqlite3Run(db, QString::fromLatin1(selectAll));
     const QString cliExportFile = dir.filePath(QStringLiteral("cli.txt"));
-    const double cliExport = sqlite3Run(db, QStringLiteral(".mode tabs\n.output %1\n").arg(cliExportFile)
-                                                + QString::fromLatin1(selectAll));
+    const double cliExport = sqlite3Run(
+        db, QStringLiteral(".mode tabs\n.output %1\n").arg(cliExportFile) + QString::fromLatin1(selectAll));
 
     rt::Transaction trans;
     if (!connectTo(trans, db))
@@ -169,9 +170,9 @@ int main(int argc, char **argv)
     resetPeak();
     long n = 0;
     const double retrieve = seconds([&] {
-        n = dw.retrieve({QDateTime(QDate(1950, 1, 1), QTime(0, 0)),
-                         QDateTime(QDate(2999, 12, 31), QTime(23, 59, 59, 999)), QStringLiteral("%"),
-                         QStringLiteral("0"), QStringLiteral("00")});
+        n = dw.retrieve(
+            { QDateTime(QDate(1950, 1, 1), QTime(0, 0)), QDateTime(QDate(2999, 12, 31), QTime(23, 59, 59, 999)),
+                QStringLiteral("%"), QStringLiteral("0"), QStringLiteral("00") });
     });
     const long peak = statusKb("VmHWM:");
     const long rssAfter = statusKb("VmRSS:");
@@ -206,8 +207,8 @@ int main(int argc, char **argv)
 
     // .import of the same file into the empty log, in one transaction.
     const QString cliEmpty = copyOf(emptyDb, QStringLiteral("cli-empty.db"));
-    const double cliImport =
-        sqlite3Run(cliEmpty, QStringLiteral("BEGIN;\n.mode tabs\n.import '%1' QTXTRZGL\nCOMMIT;\n").arg(exportFile));
+    const double cliImport
+        = sqlite3Run(cliEmpty, QStringLiteral("BEGIN;\n.mode tabs\n.import '%1' QTXTRZGL\nCOMMIT;\n").arg(exportFile));
 
     // Restore into the full log: every entry is stored already and passed over.
     long restoredFull = 0;
@@ -230,8 +231,8 @@ int main(int argc, char **argv)
     long restoredEmpty = 0;
     const double restoreEmpty = seconds([&] { restoredEmpty = restore(empty, exportFile); });
     const long long afterEmpty = tableCount(emptyTrans);
-    empty.retrieve({QDateTime(QDate(1950, 1, 1), QTime(0, 0)), QDateTime(QDate(2999, 12, 31), QTime(23, 59, 59, 999)),
-                    QStringLiteral("%"), QStringLiteral("0"), QStringLiteral("00")});
+    empty.retrieve({ QDateTime(QDate(1950, 1, 1), QTime(0, 0)), QDateTime(QDate(2999, 12, 31), QTime(23, 59, 59, 999)),
+        QStringLiteral("%"), QStringLiteral("0"), QStringLiteral("00") });
     const bool same = empty.exportText() == dw.exportText();
 
     // 100,000 deletions: every tenth listed entry. sqlite3 runs the same DELETEs on a copy of the same file.
@@ -240,8 +241,9 @@ int main(int argc, char **argv)
     for (long r = 10; r <= Rows; r += 10) {
         dw.selectRow(r, true);
         script += QStringLiteral("DELETE FROM QTXTRZGL WHERE RZ_SJ = '%1' AND RZ_JSQ = %2;\n")
-                      .arg(dw.getItemDateTime(r, QStringLiteral("rz_sj")).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")),
-                           dw.getItemString(r, QStringLiteral("rz_jsq")));
+                      .arg(dw.getItemDateTime(r, QStringLiteral("rz_sj"))
+                               .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")),
+                          dw.getItemString(r, QStringLiteral("rz_jsq")));
     }
     script += QStringLiteral("COMMIT;\n");
     trans.disconnect();
@@ -256,8 +258,8 @@ int main(int argc, char **argv)
     const long long afterDelete = tableCount(trans);
 
     const bool ok = same && allSelected && restoredFull == Rows && afterFull == Rows && restoredEmpty == Rows
-                    && afterEmpty == Rows && moved == Deletions && updated == 1 && afterDelete == Rows - Deletions
-                    && errors.isEmpty();
+        && afterEmpty == Rows && moved == Deletions && updated == 1 && afterDelete == Rows - Deletions
+        && errors.isEmpty();
 
     auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
     auto line = [&](const char *what, double ours, double cli, const char *goal) {
@@ -269,22 +271,21 @@ int main(int argc, char **argv)
     line("restore into the empty log (.import)", restoreEmpty, cliImport, "<= 2");
     line("restore into the full log (.import empty)", restoreFull, cliImport, "<= 2");
     line("save 100,000 deletions (100,000 DELETEs)", saveDeletes, cliDelete, "<= 1.5");
-    std::printf("%-44s %8.1fms %10s %8s %8s\n", "select all (selectRow(0, true))", selectAllTime * 1000, "", "",
-                "<= 100");
-    std::printf("%-44s %8.1fms %10s %8s %8s\n", "Shift+click range over the list", rangeTime * 1000, "", "",
-                "<= 100");
+    std::printf(
+        "%-44s %8.1fms %10s %8s %8s\n", "select all (selectRow(0, true))", selectAllTime * 1000, "", "", "<= 100");
+    std::printf("%-44s %8.1fms %10s %8s %8s\n", "Shift+click range over the list", rangeTime * 1000, "", "", "<= 100");
     std::printf("%-44s %8.1fms\n", "delete 100,000 selected rows", deleteRows * 1000);
     std::printf("%-44s %9.3fs %10s %8s %8s\n", "sort on CZ_JG", sort, "", "", "<= 1 s");
-    std::printf("%-44s %9.1fB %10s %8s %8s\n", "peak memory per entry (query)", (peak - rssBefore) * 1024.0 / Rows,
-                "", "", "<= 250");
+    std::printf("%-44s %9.1fB %10s %8s %8s\n", "peak memory per entry (query)", (peak - rssBefore) * 1024.0 / Rows, "",
+        "", "<= 250");
     std::printf("%-44s %9.1fB\n", "resident per entry after the query", (rssAfter - rssBefore) * 1024.0 / Rows);
     std::printf("%-44s %9.1fB\n", "row storage per entry", double(dw.storageBytes()) / Rows);
     std::printf("%-44s %10s\n", "restored table lists what was backed up", same ? "yes" : "NO");
     if (!ok)
         std::fprintf(stderr,
-                     "check failed: selected %d, restored %ld/%lld full, %ld/%lld empty, moved %ld, update %d, "
-                     "left %lld, errors: %s\n",
-                     allSelected, restoredFull, afterFull, restoredEmpty, afterEmpty, moved, updated, afterDelete,
-                     qPrintable(errors.join(u'\n')));
+            "check failed: selected %d, restored %ld/%lld full, %ld/%lld empty, moved %ld, update %d, "
+            "left %lld, errors: %s\n",
+            allSelected, restoredFull, afterFull, restoredEmpty, afterEmpty, moved, updated, afterDelete,
+            qPrintable(errors.join(u'\n')));
     return ok ? 0 : 1;
 }

@@ -42,9 +42,7 @@ std::int16_t ModifyPIN(std::int16_t uctype, const char *oldpwd, const char *newp
     return noDevice;
 }
 
-void GetLastErr(std::int16_t *sensekey, std::int32_t *asc)
-{
-}
+void GetLastErr(std::int16_t *sensekey, std::int32_t *asc) { }
 
 std::int16_t MakeoutInvo(const char *sinvodetail, const char *svarinvo, char *srespbuffer)
 {
@@ -71,7 +69,8 @@ std::int16_t QueryLastInvoDetail(const char *srespbuffer)
     return noDevice;
 }
 
-std::int16_t ReadInvoDetail(std::int16_t ucmode, const char *sstart, const char *send, const char *scode, char *srespbuffer)
+std::int16_t ReadInvoDetail(
+    std::int16_t ucmode, const char *sstart, const char *send, const char *scode, char *srespbuffer)
 {
     return noDevice;
 }
@@ -141,18 +140,10 @@ std::int16_t GetBitX(std::int16_t w, std::int16_t x)
     return noDevice;
 }
 
-void Hex2Int(const char *hex, char *deci)
-{
-}
+void Hex2Int(const char *hex, char *deci) { }
 
-void Int2Hex(const char *deci, std::int16_t x, char *hex)
-{
-}
+void Int2Hex(const char *deci, std::int16_t x, char *hex) { }
 
-void Hex2Asc(char *hex, char *asc)
-{
-}
+void Hex2Asc(char *hex, char *asc) { }
 
-void Asc2Hex(char *asc, std::int16_t x, char *hex)
-{
-}
+void Asc2Hex(char *asc, std::int16_t x, char *hex) { }

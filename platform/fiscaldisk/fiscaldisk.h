@@ -23,8 +23,8 @@ std::int16_t BlankoutInvo(const char *sinvocode, const char *sinvonumber);
 std::int16_t RecordInvoInfo(const char *sinvoinfo);
 std::int16_t QueryInvoSectInfo(char *srespbuffer);
 std::int16_t QueryLastInvoDetail(const char *srespbuffer);
-std::int16_t ReadInvoDetail(std::int16_t ucmode, const char *sstart, const char *send, const char *scode,
-                            char *srespbuffer);
+std::int16_t ReadInvoDetail(
+    std::int16_t ucmode, const char *sstart, const char *send, const char *scode, char *srespbuffer);
 std::int16_t ReadDeclareIdio(const char *sdatestart, const char *sdateend, const char *srespbuffer);
 std::int16_t SendManageData(const char *smanagedata, const char *sdate);
 std::int16_t GetInvoStatus(const char *sinvocode, const char *sinvonumber, std::int16_t *status);

@@ -156,8 +156,8 @@ bool makeKeyFile(const QString &nativePath)
     const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR);
     bool done = fd >= 0;
     if (done) {
-        done = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 && ::write(fd, key.data(), keyBytes) == keyBytes
-            && ::fsync(fd) == 0;
+        done
+            = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 && ::write(fd, key.data(), keyBytes) == keyBytes && ::fsync(fd) == 0;
         done = ::close(fd) == 0 && done;
         done = done && ::rename(temp.constData(), target.constData()) == 0;
         if (!done)

@@ -14,10 +14,17 @@ constexpr int encipheredLength = 20;
 constexpr int keyBytes = 32;
 
 // Results other than 0.
-enum Result : long { ok = 0, noKey = 1, tooLong = 2, notOurs = 3, cipherFailed = 4 };
+enum Result : long
+{
+    ok = 0,
+    noKey = 1,
+    tooLong = 2,
+    notOurs = 3,
+    cipherFailed = 4
+};
 
 // The key file below the installation directory, relative to it.
-QString keyFileName();   // "ini/qorvi.key"
+QString keyFileName(); // "ini/qorvi.key"
 
 // Where the installation directory comes from (the shell points it at gs_sysdir).
 void setInstallDirectoryProvider(std::function<QString()> provider);

@@ -7,7 +7,7 @@
 // so an enciphered password needs no quoting in SQL or in an ini file.
 namespace tripledes::z85 {
 
-QByteArray encode(const QByteArray &bytes);                // bytes.size() a multiple of 4
+QByteArray encode(const QByteArray &bytes); // bytes.size() a multiple of 4
 std::optional<QByteArray> decode(const QByteArray &text); // nothing for a foreign character or length
 
 } // namespace tripledes::z85

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "runtime/ui/keyboard.h"
 #include "platform/winapi/wsadata.h"
+#include "runtime/ui/keyboard.h"
 
 #include <QStringList>
 #include <QUrl>

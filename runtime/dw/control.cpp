@@ -42,7 +42,7 @@ bool isIdentifier(const QString &name)
 
 // Any back-end through Qt SQL.
 bool readQuery(const QSqlDatabase &db, const QString &sql, const QVariantList &values, RowStore &store,
-               std::vector<quint32> &records, QSqlError *error)
+    std::vector<quint32> &records, QSqlError *error)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
@@ -66,8 +66,12 @@ bool readQuery(const QSqlDatabase &db, const QString &sql, const QVariantList &v
             if (v.isNull())
                 continue;
             switch (store.type(c)) {
-            case ColumnType::Char: store.setText(rec, c, v.toString()); break;
-            case ColumnType::Number: store.setReal(rec, c, v.toDouble()); break;
+            case ColumnType::Char:
+                store.setText(rec, c, v.toString());
+                break;
+            case ColumnType::Number:
+                store.setReal(rec, c, v.toDouble());
+                break;
             case ColumnType::Long: {
                 bool isInt = false;
                 qint64 l = v.toLongLong(&isInt);
@@ -218,7 +222,8 @@ long Control::insertRow(long before)
     const quint32 rec = m_store.append();
     for (int c = 0; c < m_def.columns.size(); ++c) {
         QVariant v;
-        if (m_def.columns[c].initial.isValid() && RowStore::convert(m_def.columns[c].type, m_def.columns[c].initial, &v))
+        if (m_def.columns[c].initial.isValid()
+            && RowStore::convert(m_def.columns[c].type, m_def.columns[c].initial, &v))
             m_store.setValue(rec, c, v);
     }
     m_store.setFlags(rec, RowStore::New);
@@ -325,9 +330,12 @@ QString Control::getItemString(long row, const QString &column, Buffer b, bool o
     if (v.isNull())
         return QString();
     switch (v.typeId()) {
-    case QMetaType::Double: return ValueText::formatNumber(v.toDouble());
-    case QMetaType::QDateTime: return ValueText::formatDateTime(RowStore::fromDateTime(v.toDateTime()));
-    default: return v.toString();
+    case QMetaType::Double:
+        return ValueText::formatNumber(v.toDouble());
+    case QMetaType::QDateTime:
+        return ValueText::formatDateTime(RowStore::fromDateTime(v.toDateTime()));
+    default:
+        return v.toString();
     }
 }
 
@@ -415,12 +423,16 @@ int Control::setItemStatus(long row, int column, Buffer b, ItemStatus status)
             m_store.clearOriginals(rec);
             m_store.setFlags(rec, keep);
             break;
-        case ItemStatus::DataModified: m_store.setFlags(rec, (f & ~RowStore::New) | RowStore::Modified | keep); break;
+        case ItemStatus::DataModified:
+            m_store.setFlags(rec, (f & ~RowStore::New) | RowStore::Modified | keep);
+            break;
         case ItemStatus::New:
             m_store.setItemMask(rec, 0);
             m_store.setFlags(rec, keep | RowStore::New);
             break;
-        case ItemStatus::NewModified: m_store.setFlags(rec, keep | RowStore::New | RowStore::Modified); break;
+        case ItemStatus::NewModified:
+            m_store.setFlags(rec, keep | RowStore::New | RowStore::Modified);
+            break;
         }
         return 1;
     }
@@ -479,8 +491,7 @@ int Control::update(bool accept, bool resetFlags)
         const Column &col = m_def.columns[c];
         if (col.dbName.isEmpty())
             continue;
-        if (!up.updatable.isEmpty()
-            && !up.updatable.contains(col.name, Qt::CaseInsensitive))
+        if (!up.updatable.isEmpty() && !up.updatable.contains(col.name, Qt::CaseInsensitive))
             continue;
         valid = valid && isIdentifier(col.dbName);
         updCols.push_back(c);
@@ -493,7 +504,12 @@ int Control::update(bool accept, bool resetFlags)
     }
 
     // One statement text per kind of change (and per pattern of null keys or changed columns); rows only bind.
-    enum Kind { Delete, Insert, Modify };
+    enum Kind
+    {
+        Delete,
+        Insert,
+        Modify
+    };
     struct Plan
     {
         QString sql;
@@ -531,7 +547,7 @@ int Control::update(bool accept, bool resetFlags)
                 p.sql += QLatin1String(" IS NULL");
             } else {
                 p.sql += QLatin1String(" = ?");
-                p.params.push_back({keyCols[i], true});
+                p.params.push_back({ keyCols[i], true });
             }
         }
     };
@@ -556,7 +572,7 @@ int Control::update(bool accept, bool resetFlags)
                 }
                 p.sql += m_def.columns[updCols[k]].dbName;
                 marks += u'?';
-                p.params.push_back({updCols[k], false});
+                p.params.push_back({ updCols[k], false });
             }
             p.sql += QLatin1String(") VALUES (") + marks + u')';
             if (m_skipExistingKeys) {
@@ -576,7 +592,7 @@ int Control::update(bool accept, bool resetFlags)
                 if (n++)
                     p.sql += QLatin1String(", ");
                 p.sql += m_def.columns[c].dbName + QLatin1String(" = ?");
-                p.params.push_back({c, false});
+                p.params.push_back({ c, false });
             }
             whereKeys(nulls, p);
             break;
@@ -595,20 +611,20 @@ int Control::update(bool accept, bool resetFlags)
         const quint32 rec = m_deleted[i];
         if (m_store.flags(rec) & RowStore::New)
             continue;
-        steps.push_back({planFor(Delete, 0, nullKeys(rec)), rec, Buffer::Delete, long(i + 1), false});
+        steps.push_back({ planFor(Delete, 0, nullKeys(rec)), rec, Buffer::Delete, long(i + 1), false });
     }
     for (size_t i = 0; i < m_primary.size(); ++i) {
         const quint32 rec = m_primary[i];
         const ItemStatus st = rowStatus(rec);
         if (st == ItemStatus::NewModified) {
             // A key passed over as stored already touches no row, and that is no failure.
-            steps.push_back({planFor(Insert, 0, 0), rec, Buffer::Primary, long(i + 1), false});
+            steps.push_back({ planFor(Insert, 0, 0), rec, Buffer::Primary, long(i + 1), false });
         } else if (st == ItemStatus::DataModified) {
             const quint64 mask = m_store.itemMask(rec);
             const quint64 columns = mask ? (mask & allUpdatable) : allUpdatable;
             if (!columns)
                 continue;
-            steps.push_back({planFor(Modify, columns, nullKeys(rec)), rec, Buffer::Primary, long(i + 1), true});
+            steps.push_back({ planFor(Modify, columns, nullKeys(rec)), rec, Buffer::Primary, long(i + 1), true });
         }
     }
     if (steps.empty()) {
@@ -797,7 +813,7 @@ int Control::setSort(const QString &order)
             ok = false;
             break;
         }
-        keys.push_back({col - 1, dir == u"D"});
+        keys.push_back({ col - 1, dir == u"D" });
     }
     if (!ok) {
         // Nothing to sort by: a following sort() leaves the rows as they stand.
@@ -817,7 +833,7 @@ int Control::sort()
     acceptText();
     struct Key
     {
-        const quint32 *ranks = nullptr;      // texts: rank of each pool id
+        const quint32 *ranks = nullptr; // texts: rank of each pool id
         const quint32 *ids = nullptr;
         const qint64 *ints = nullptr;
         const double *reals = nullptr;
@@ -828,9 +844,13 @@ int Control::sort()
         Key key;
         key.descending = k.descending;
         switch (m_store.type(k.column)) {
-        case ColumnType::Char: key.ranks = m_store.pool(k.column).gbkRanks().data(); break;
-        case ColumnType::Number: break;
-        default: break;
+        case ColumnType::Char:
+            key.ranks = m_store.pool(k.column).gbkRanks().data();
+            break;
+        case ColumnType::Number:
+            break;
+        default:
+            break;
         }
         keys.push_back(key);
     }
@@ -854,7 +874,7 @@ int Control::sort()
                 break;
             }
             default: {
-                const qint64 x = store.integer(a, col), y = store.integer(b, col);   // null is the smallest
+                const qint64 x = store.integer(a, col), y = store.integer(b, col); // null is the smallest
                 c = x < y ? -1 : x > y ? 1 : 0;
                 break;
             }

@@ -37,12 +37,18 @@ bool toFlag(const QString &value, bool *out)
 QString kindName(ObjectKind kind)
 {
     switch (kind) {
-    case ObjectKind::Column: return QStringLiteral("column");
-    case ObjectKind::Text: return QStringLiteral("text");
-    case ObjectKind::Compute: return QStringLiteral("compute");
-    case ObjectKind::Line: return QStringLiteral("line");
-    case ObjectKind::Rectangle: return QStringLiteral("rectangle");
-    case ObjectKind::Picture: return QStringLiteral("bitmap");
+    case ObjectKind::Column:
+        return QStringLiteral("column");
+    case ObjectKind::Text:
+        return QStringLiteral("text");
+    case ObjectKind::Compute:
+        return QStringLiteral("compute");
+    case ObjectKind::Line:
+        return QStringLiteral("line");
+    case ObjectKind::Rectangle:
+        return QStringLiteral("rectangle");
+    case ObjectKind::Picture:
+        return QStringLiteral("bitmap");
     }
     return {};
 }
@@ -50,10 +56,14 @@ QString kindName(ObjectKind kind)
 QString bandName(Band band)
 {
     switch (band) {
-    case Band::Header: return QStringLiteral("header");
-    case Band::Detail: return QStringLiteral("detail");
-    case Band::Summary: return QStringLiteral("summary");
-    case Band::Footer: return QStringLiteral("footer");
+    case Band::Header:
+        return QStringLiteral("header");
+    case Band::Detail:
+        return QStringLiteral("detail");
+    case Band::Summary:
+        return QStringLiteral("summary");
+    case Band::Footer:
+        return QStringLiteral("footer");
     }
     return {};
 }
@@ -99,7 +109,7 @@ bool parseAssignments(const QString &s, QList<QPair<QString, QString>> *out, int
                 return false;
             }
         }
-        out->append({path, value});
+        out->append({ path, value });
         skip();
     }
     return !out->isEmpty() || (*errorAt = 1, false);
@@ -330,7 +340,8 @@ int Control::setTabOrder(int column, int tab)
         return -1;
     int previous = -1;
     for (Object &o : m_def.objects)
-        if (o.kind == ObjectKind::Column && o.column.compare(m_def.columns[column - 1].name, Qt::CaseInsensitive) == 0) {
+        if (o.kind == ObjectKind::Column
+            && o.column.compare(m_def.columns[column - 1].name, Qt::CaseInsensitive) == 0) {
             previous = previous < 0 ? o.tabOrder : previous;
             o.tabOrder = tab;
         }

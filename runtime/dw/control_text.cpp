@@ -26,7 +26,11 @@ public:
     using Sink = std::function<bool(const char *, qsizetype)>;
     static constexpr qsizetype Chunk = 1 << 20;
 
-    explicit Writer(Sink sink = {}) : m_sink(std::move(sink)) { grow(Chunk); }
+    explicit Writer(Sink sink = {})
+        : m_sink(std::move(sink))
+    {
+        grow(Chunk);
+    }
 
     void put(char c)
     {
@@ -147,8 +151,12 @@ void writeRows(const RowStore &store, const std::vector<quint32> &rows, Writer &
                 }
                 break;
             }
-            case ColumnType::Long: out.used(writeInteger(out.reserve(24), store.integer(rec, c))); break;
-            case ColumnType::DateTime: out.used(ValueText::writeDateTime(out.reserve(40), store.integer(rec, c))); break;
+            case ColumnType::Long:
+                out.used(writeInteger(out.reserve(24), store.integer(rec, c)));
+                break;
+            case ColumnType::DateTime:
+                out.used(ValueText::writeDateTime(out.reserve(40), store.integer(rec, c)));
+                break;
             }
         }
         out.endRow();
@@ -183,7 +191,7 @@ int Control::saveAs(const QString &path) const
     Writer out([&file](const char *p, qsizetype n) { return file.write(p, n) == n; });
     writeRows(m_store, m_primary, out);
     if (!out.finish())
-        return -1;   // the unfinished file is discarded with `file`
+        return -1; // the unfinished file is discarded with `file`
     return file.commit() ? 1 : -1;
 }
 
@@ -270,7 +278,7 @@ long Control::importText(const QByteArray &bytes)
             if (field == u"\\N") {
                 if (isKey[c])
                     fail(import::BadValue);
-                continue;   // null, as the record starts
+                continue; // null, as the record starts
             }
             const Column &col = m_def.columns[c];
             bool ok = true;

@@ -86,10 +86,14 @@ Qt::Alignment alignmentOf(const Object &o)
 int bandHeight(const Definition &d, Band b)
 {
     switch (b) {
-    case Band::Header: return d.headerHeight;
-    case Band::Detail: return d.detailHeight;
-    case Band::Summary: return d.summaryHeight;
-    case Band::Footer: return d.footerHeight;
+    case Band::Header:
+        return d.headerHeight;
+    case Band::Detail:
+        return d.detailHeight;
+    case Band::Summary:
+        return d.summaryHeight;
+    case Band::Footer:
+        return d.footerHeight;
     }
     return 0;
 }
@@ -98,18 +102,19 @@ int bandHeight(const Definition &d, Band b)
 
 struct Control::Editor
 {
-    int object = -1;          // index into the definition's objects
-    int column = 0;           // from 1
+    int object = -1; // index into the definition's objects
+    int column = 0; // from 1
     QWidget *widget = nullptr;
     QLineEdit *line = nullptr;
     QComboBox *combo = nullptr;
     bool dirty = false;
     bool childLoaded = false;
-    bool masked = false;      // a password field outside editing: it shows its display format, not its text
-    QString accepted;         // the last text within the limit and all GBK
+    bool masked = false; // a password field outside editing: it shows its display format, not its text
+    QString accepted; // the last text within the limit and all GBK
 };
 
-Control::Control(QWidget *parent) : QAbstractScrollArea(parent)
+Control::Control(QWidget *parent)
+    : QAbstractScrollArea(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(true);
@@ -235,10 +240,14 @@ QString Control::displayText(long row, const QString &name) const
     const Object *obj = object(name);
     if (obj) {
         switch (obj->kind) {
-        case ObjectKind::Text: return obj->text;
-        case ObjectKind::Compute: return computeText(*obj, row);
-        case ObjectKind::Column: break;
-        default: return QString();
+        case ObjectKind::Text:
+            return obj->text;
+        case ObjectKind::Compute:
+            return computeText(*obj, row);
+        case ObjectKind::Column:
+            break;
+        default:
+            return QString();
         }
     }
     const int col = m_def.columnIndex(obj ? obj->column : name);
@@ -270,7 +279,7 @@ void Control::paintBand(QPainter &p, Band band, long row, int top) const
             pen.setWidth(std::max(1, rt::units::toPixelsY(o.penWidth)));
             p.setPen(pen);
             p.drawLine(QPoint(rt::units::toPixelsX(o.x) + dx, rt::units::toPixelsY(o.y) + top),
-                       QPoint(rt::units::toPixelsX(o.x2) + dx, rt::units::toPixelsY(o.y2) + top));
+                QPoint(rt::units::toPixelsX(o.x2) + dx, rt::units::toPixelsY(o.y2) + top));
             continue;
         }
         case ObjectKind::Rectangle:
@@ -285,7 +294,8 @@ void Control::paintBand(QPainter &p, Band band, long row, int top) const
                 p.drawImage(r, image);
             continue;
         }
-        default: break;
+        default:
+            break;
         }
         // A column with its edit in place draws nothing itself.
         bool hasEditor = false;
@@ -312,9 +322,14 @@ void Control::paintBand(QPainter &p, Band band, long row, int top) const
             p.setPen(o.color);
             p.drawLine(r.bottomLeft(), r.bottomRight());
             break;
-        case border::Lowered: qDrawShadePanel(&p, r, palette(), true, 1); break;
-        case border::Raised: qDrawShadePanel(&p, r, palette(), false, 1); break;
-        default: break;
+        case border::Lowered:
+            qDrawShadePanel(&p, r, palette(), true, 1);
+            break;
+        case border::Raised:
+            qDrawShadePanel(&p, r, palette(), false, 1);
+            break;
+        default:
+            break;
         }
         QString text;
         if (o.kind == ObjectKind::Text)
@@ -344,8 +359,8 @@ void Control::paintEvent(QPaintEvent *)
     if (m_def.style == Style::FreeForm) {
         paintBand(p, Band::Header, 0, -dy);
         if (rowCount() > 0)
-            paintBand(p, Band::Detail, m_currentRow > 0 ? m_currentRow : 1,
-                      rt::units::toPixelsY(m_def.headerHeight) - dy);
+            paintBand(
+                p, Band::Detail, m_currentRow > 0 ? m_currentRow : 1, rt::units::toPixelsY(m_def.headerHeight) - dy);
         return;
     }
     const int header = headerHeightPx();
@@ -488,11 +503,21 @@ void Control::keyPressEvent(QKeyEvent *event)
     if (m_def.style == Style::Grid && rowCount() > 0) {
         long row = m_currentRow;
         switch (event->key()) {
-        case Qt::Key_Up: row = std::max(1L, row - 1); break;
-        case Qt::Key_Down: row = std::min(rowCount(), row + 1); break;
-        case Qt::Key_Home: row = 1; break;
-        case Qt::Key_End: row = rowCount(); break;
-        default: QAbstractScrollArea::keyPressEvent(event); return;
+        case Qt::Key_Up:
+            row = std::max(1L, row - 1);
+            break;
+        case Qt::Key_Down:
+            row = std::min(rowCount(), row + 1);
+            break;
+        case Qt::Key_Home:
+            row = 1;
+            break;
+        case Qt::Key_End:
+            row = rowCount();
+            break;
+        default:
+            QAbstractScrollArea::keyPressEvent(event);
+            return;
         }
         scrollToRow(row);
         return;
@@ -588,14 +613,18 @@ bool Control::eventFilter(QObject *watched, QEvent *event)
         break;
     case QEvent::FocusOut:
         if (!m_committing && editorCommit(*editor) < 0)
-            QMetaObject::invokeMethod(editor->widget, [w = QPointer<QWidget>(editor->widget)] {
-                if (w)
-                    w->setFocus();
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                editor->widget,
+                [w = QPointer<QWidget>(editor->widget)] {
+                    if (w)
+                        w->setFocus();
+                },
+                Qt::QueuedConnection);
         else if (!editor->dirty)
             maskPassword(*editor, true);
         break;
-    default: break;
+    default:
+        break;
     }
     return QAbstractScrollArea::eventFilter(watched, event);
 }
@@ -617,7 +646,7 @@ void Control::rebuildEditors()
     for (auto &e : m_editors)
         if (e->widget == focused || (e->combo && e->combo->lineEdit() == focused))
             focusedColumn = e->column;
-    m_editors.clear();   // unique_ptr does not own the widgets
+    m_editors.clear(); // unique_ptr does not own the widgets
     for (QWidget *w : viewport()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
         if (w->property("qorvi_dw_editor").toBool())
             delete w;
@@ -631,7 +660,7 @@ void Control::rebuildEditors()
             order.push_back(i);
     }
     std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return m_def.objects[a].tabOrder < m_def.objects[b].tabOrder; });
+        [&](int a, int b) { return m_def.objects[a].tabOrder < m_def.objects[b].tabOrder; });
     QWidget *previous = nullptr;
     for (int index : order) {
         const Object &o = m_def.objects[index];
@@ -726,14 +755,21 @@ void Control::refreshEditors(int column)
         if (have && !m_store.isNull(rec, e->column - 1)) {
             const Column &col = m_def.columns[e->column - 1];
             switch (col.type) {
-            case ColumnType::Char: text = m_store.text(rec, e->column - 1); break;
-            case ColumnType::Number: text = ValueText::formatNumber(m_store.real(rec, e->column - 1)); break;
-            case ColumnType::Long: text = QString::number(m_store.integer(rec, e->column - 1)); break;
+            case ColumnType::Char:
+                text = m_store.text(rec, e->column - 1);
+                break;
+            case ColumnType::Number:
+                text = ValueText::formatNumber(m_store.real(rec, e->column - 1));
+                break;
+            case ColumnType::Long:
+                text = QString::number(m_store.integer(rec, e->column - 1));
+                break;
             case ColumnType::DateTime: {
                 const Object &o = m_def.objects[e->object];
                 const QString f = o.edit.kind == EditKind::EditMask ? o.edit.mask : o.format;
-                text = f.isEmpty() ? ValueText::formatDateTime(m_store.integer(rec, e->column - 1))
-                                   : RowStore::toDateTime(m_store.integer(rec, e->column - 1)).toString(qtDateFormat(f));
+                text = f.isEmpty()
+                    ? ValueText::formatDateTime(m_store.integer(rec, e->column - 1))
+                    : RowStore::toDateTime(m_store.integer(rec, e->column - 1)).toString(qtDateFormat(f));
                 break;
             }
             }
@@ -784,7 +820,7 @@ int Control::editorCommit(Editor &e)
     if (e.combo) {
         const int i = e.combo->currentIndex();
         data = i >= 0 && e.combo->itemText(i) == e.combo->currentText() ? e.combo->itemData(i).toString()
-                                                                          : e.combo->currentText();
+                                                                        : e.combo->currentText();
     } else {
         data = e.masked ? e.accepted : rt::maskedText(e.line);
     }
@@ -813,8 +849,8 @@ int Control::editorCommit(Editor &e)
         const long answer = onItemError ? onItemError(row, col.name, data) : 0;
         if (answer != 2) {
             if (answer == 0)
-                rt::messageBox(QStringLiteral("提示信息"), QStringLiteral("输入的值“%1”无效！").arg(data),
-                               rt::Icon::Exclamation);
+                rt::messageBox(
+                    QStringLiteral("提示信息"), QStringLiteral("输入的值“%1”无效！").arg(data), rt::Icon::Exclamation);
             if (answer == 3)
                 refreshEditors();
             m_committing = false;
@@ -901,11 +937,11 @@ void Control::renderBand(rt::print::DisplayList &list, Band band, long row, int 
         const QRect box(o.x, top + o.y, o.width, o.height);
         switch (o.kind) {
         case ObjectKind::Line:
-            list.addLine(rt::print::LineItem{QLine(o.x, top + o.y, o.x2, top + o.y2), o.penWidth, o.color,
-                                             Qt::SolidLine});
+            list.addLine(
+                rt::print::LineItem { QLine(o.x, top + o.y, o.x2, top + o.y2), o.penWidth, o.color, Qt::SolidLine });
             continue;
         case ObjectKind::Rectangle:
-            list.addRect(rt::print::RectItem{box, o.penWidth, o.color, o.background});
+            list.addRect(rt::print::RectItem { box, o.penWidth, o.color, o.background });
             continue;
         case ObjectKind::Picture: {
             const QImage image = rt::readImageFile(rt::path(o.picture));
@@ -913,18 +949,19 @@ void Control::renderBand(rt::print::DisplayList &list, Band band, long row, int 
                 list.addPicture(box, image);
             continue;
         }
-        default: break;
+        default:
+            break;
         }
         if (o.background != Qt::transparent && o.background != Qt::white)
-            list.addRect(rt::print::RectItem{box, 0, Qt::transparent, o.background});
+            list.addRect(rt::print::RectItem { box, 0, Qt::transparent, o.background });
         if (o.border == border::Box || o.border == border::Shadow || o.border == border::Resize)
-            list.addRect(rt::print::RectItem{box, 0, Qt::black, Qt::transparent});
+            list.addRect(rt::print::RectItem { box, 0, Qt::black, Qt::transparent });
         else if (o.border == border::Underline)
             list.addLine(QLine(box.left(), box.bottom(), box.right(), box.bottom()));
         const QString text = rt::symbolText(o.fontFace, o.kind == ObjectKind::Text ? o.text : displayText(row, o.name));
         if (text.isEmpty())
             continue;
-        list.addText(rt::print::TextItem{box, text, objectFont(o), alignmentOf(o), o.color});
+        list.addText(rt::print::TextItem { box, text, objectFont(o), alignmentOf(o), o.color });
     }
 }
 

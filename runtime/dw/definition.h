@@ -11,7 +11,13 @@ namespace rt::dw {
 
 class Control;
 
-enum class ColumnType { Char, Long, Number, DateTime };
+enum class ColumnType
+{
+    Char,
+    Long,
+    Number,
+    DateTime
+};
 
 // One pair of a code table: what the user sees and what the column stores.
 struct Code
@@ -22,12 +28,12 @@ struct Code
 
 struct Column
 {
-    QString name;                 // as scripts address it; looked up case-insensitively
+    QString name; // as scripts address it; looked up case-insensitively
     ColumnType type = ColumnType::Char;
-    int width = 0;                // char(n): GBK bytes; 0 = no limit
-    QString dbName;               // the database column; "" for a column of a layout without data source
-    QList<Code> codes;            // display <-> data pairs; empty = none
-    QVariant initial;             // value of a newly inserted row; invalid = null
+    int width = 0; // char(n): GBK bytes; 0 = no limit
+    QString dbName; // the database column; "" for a column of a layout without data source
+    QList<Code> codes; // display <-> data pairs; empty = none
+    QVariant initial; // value of a newly inserted row; invalid = null
 };
 
 // A retrieval argument. The SQL names it as :name (as often as it likes); it is always bound, never pasted.
@@ -40,23 +46,43 @@ struct Argument
 // What update() writes: the WHERE clause uses the key columns alone, with the values as retrieved.
 struct UpdateProperties
 {
-    QString table;                // "" = not updatable
-    QStringList keys;             // column names (not database names)
-    QStringList updatable;        // column names; empty = every column with a database column
+    QString table; // "" = not updatable
+    QStringList keys; // column names (not database names)
+    QStringList updatable; // column names; empty = every column with a database column
 };
 
-enum class Band { Header, Detail, Summary, Footer };
-enum class ObjectKind { Column, Text, Compute, Line, Rectangle, Picture };
-enum class EditKind { Edit, EditMask, DropDownList, DropDownChild };
+enum class Band
+{
+    Header,
+    Detail,
+    Summary,
+    Footer
+};
+enum class ObjectKind
+{
+    Column,
+    Text,
+    Compute,
+    Line,
+    Rectangle,
+    Picture
+};
+enum class EditKind
+{
+    Edit,
+    EditMask,
+    DropDownList,
+    DropDownChild
+};
 
 struct EditStyle
 {
     EditKind kind = EditKind::Edit;
-    int limit = 0;                // GBK bytes; 0 = the column's width
+    int limit = 0; // GBK bytes; 0 = the column's width
     bool password = false;
-    QString mask;                 // '#' a digit, others literal; date-times "yyyy-mm-dd  hh:mm:ss"
-    bool allowEdit = false;       // a drop-down that also takes typed text
-    QString child;                // drop-down child: definition name, its data and display columns
+    QString mask; // '#' a digit, others literal; date-times "yyyy-mm-dd  hh:mm:ss"
+    bool allowEdit = false; // a drop-down that also takes typed text
+    QString child; // drop-down child: definition name, its data and display columns
     QString childData;
     QString childDisplay;
 };
@@ -71,13 +97,13 @@ struct Object
     QString name;
     ObjectKind kind = ObjectKind::Text;
     Band band = Band::Detail;
-    int x = 0, y = 0, width = 0, height = 0;   // lines: from (x, y) to (x2, y2)
+    int x = 0, y = 0, width = 0, height = 0; // lines: from (x, y) to (x2, y2)
     int x2 = 0, y2 = 0;
-    QString text;                 // text objects
-    QString column;               // column objects: the column's name
-    QString expression;           // compute: "getrow()" is built in; others through `compute`
+    QString text; // text objects
+    QString column; // column objects: the column's name
+    QString expression; // compute: "getrow()" is built in; others through `compute`
     std::function<QString(const Control &, int row)> compute;
-    QString format;               // display format: "[GENERAL]", "*********" ...
+    QString format; // display format: "[GENERAL]", "*********" ...
     int border = border::None;
     bool visible = true;
     QString fontFace = QStringLiteral("宋体");
@@ -85,14 +111,14 @@ struct Object
     bool bold = false;
     bool italic = false;
     bool underline = false;
-    int alignment = 0;            // 0 left, 1 right, 2 centre
+    int alignment = 0; // 0 left, 1 right, 2 centre
     QColor color = Qt::black;
     QColor background = Qt::transparent;
-    int penWidth = 0;             // lines and rectangles, vertical layout units; 0 = thinnest
+    int penWidth = 0; // lines and rectangles, vertical layout units; 0 = thinnest
     QString tag;
-    int tabOrder = 0;             // columns: 0 = not editable from the keyboard
+    int tabOrder = 0; // columns: 0 = not editable from the keyboard
     EditStyle edit;
-    QString picture;              // picture objects: a system path text
+    QString picture; // picture objects: a system path text
 };
 
 // A text, a column and a picture object at their place in a band, and a line from (x1, y1) to (x2, y2);
@@ -104,25 +130,29 @@ Object lineObject(const QString &name, Band band, int x1, int y1, int x2, int y2
 // A char column of `bytes` GBK bytes without a database column.
 Column charColumn(const QString &name, int bytes);
 
-enum class Style { Grid, FreeForm };
+enum class Style
+{
+    Grid,
+    FreeForm
+};
 
 struct Definition
 {
     QString name;
     Style style = Style::Grid;
-    QList<Column> columns;        // in result order
-    QString sql;                  // "" for a layout without data source
+    QList<Column> columns; // in result order
+    QString sql; // "" for a layout without data source
     QList<Argument> arguments;
     UpdateProperties update;
     int headerHeight = 0, detailHeight = 0, summaryHeight = 0, footerHeight = 0;
     QList<Object> objects;
     // Print properties as the layout stores them, in layout units.
     int marginLeft = 110, marginRight = 110, marginTop = 96, marginBottom = 96;
-    int paperSize = 0;            // Windows paper code; 0 = the printer's default
-    int orientation = 0;          // 0 default, 1 landscape, 2 portrait
+    int paperSize = 0; // Windows paper code; 0 = the printer's default
+    int orientation = 0; // 0 default, 1 landscape, 2 portrait
     QString documentName;
 
-    int columnIndex(const QString &name) const;   // 0-based, -1 when absent; case-insensitive
+    int columnIndex(const QString &name) const; // 0-based, -1 when absent; case-insensitive
     int objectIndex(const QString &name) const;
 };
 

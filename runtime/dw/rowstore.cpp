@@ -31,9 +31,15 @@ void RowStore::reserve(quint32 records)
 {
     for (Store &s : m_columns) {
         switch (s.type) {
-        case ColumnType::Char: s.ids.reserve(records); break;
-        case ColumnType::Number: s.reals.reserve(records); break;
-        default: s.ints.reserve(records); break;
+        case ColumnType::Char:
+            s.ids.reserve(records);
+            break;
+        case ColumnType::Number:
+            s.reals.reserve(records);
+            break;
+        default:
+            s.ints.reserve(records);
+            break;
         }
     }
     m_flags.reserve(records);
@@ -43,9 +49,15 @@ quint32 RowStore::append()
 {
     for (Store &s : m_columns) {
         switch (s.type) {
-        case ColumnType::Char: s.ids.push_back(0); break;
-        case ColumnType::Number: s.reals.push_back(std::numeric_limits<double>::quiet_NaN()); break;
-        default: s.ints.push_back(NullInt); break;
+        case ColumnType::Char:
+            s.ids.push_back(0);
+            break;
+        case ColumnType::Number:
+            s.reals.push_back(std::numeric_limits<double>::quiet_NaN());
+            break;
+        default:
+            s.ints.push_back(NullInt);
+            break;
         }
     }
     m_flags.push_back(0);
@@ -58,9 +70,15 @@ void RowStore::truncate(quint32 records)
         return;
     for (Store &s : m_columns) {
         switch (s.type) {
-        case ColumnType::Char: s.ids.resize(records); break;
-        case ColumnType::Number: s.reals.resize(records); break;
-        default: s.ints.resize(records); break;
+        case ColumnType::Char:
+            s.ids.resize(records);
+            break;
+        case ColumnType::Number:
+            s.reals.resize(records);
+            break;
+        default:
+            s.ints.resize(records);
+            break;
         }
     }
     m_flags.resize(records);
@@ -75,9 +93,12 @@ bool RowStore::isNull(quint32 rec, int col) const
 {
     const Store &s = m_columns[col];
     switch (s.type) {
-    case ColumnType::Char: return s.ids[rec] == 0;
-    case ColumnType::Number: return std::isnan(s.reals[rec]);
-    default: return s.ints[rec] == NullInt;
+    case ColumnType::Char:
+        return s.ids[rec] == 0;
+    case ColumnType::Number:
+        return std::isnan(s.reals[rec]);
+    default:
+        return s.ints[rec] == NullInt;
     }
 }
 
@@ -108,12 +129,18 @@ void RowStore::setValue(quint32 rec, int col, const QVariant &v)
     Store &s = m_columns[col];
     const bool null = v.isNull();
     switch (s.type) {
-    case ColumnType::Char: s.ids[rec] = null ? 0 : s.pool.intern(v.toString()); break;
+    case ColumnType::Char:
+        s.ids[rec] = null ? 0 : s.pool.intern(v.toString());
+        break;
     case ColumnType::Number:
         s.reals[rec] = null ? std::numeric_limits<double>::quiet_NaN() : v.toDouble();
         break;
-    case ColumnType::Long: s.ints[rec] = null ? NullInt : v.toLongLong(); break;
-    case ColumnType::DateTime: s.ints[rec] = null ? NullInt : fromDateTime(v.toDateTime()); break;
+    case ColumnType::Long:
+        s.ints[rec] = null ? NullInt : v.toLongLong();
+        break;
+    case ColumnType::DateTime:
+        s.ints[rec] = null ? NullInt : fromDateTime(v.toDateTime());
+        break;
     }
 }
 
@@ -130,8 +157,8 @@ bool RowStore::convert(ColumnType type, const QVariant &in, QVariant *out)
             return true;
         }
         bool ok = false;
-        const double d = in.typeId() == QMetaType::QString ? ValueText::parseNumber(in.toString(), &ok)
-                                                           : in.toDouble(&ok);
+        const double d
+            = in.typeId() == QMetaType::QString ? ValueText::parseNumber(in.toString(), &ok) : in.toDouble(&ok);
         if (!ok || std::isnan(d))
             return false;
         *out = d;

@@ -27,20 +27,26 @@ public:
     quint32 recordCount() const { return m_count; }
     void reserve(quint32 records);
 
-    quint32 append();                                // a record with every value null
-    void truncate(quint32 records);                  // drops the records from `records` on
+    quint32 append(); // a record with every value null
+    void truncate(quint32 records); // drops the records from `records` on
 
     bool isNull(quint32 rec, int col) const;
-    QVariant value(quint32 rec, int col) const;      // QString / qint64 / double / QDateTime; null as typed null
-    QString text(quint32 rec, int col) const;        // texts only
+    QVariant value(quint32 rec, int col) const; // QString / qint64 / double / QDateTime; null as typed null
+    QString text(quint32 rec, int col) const; // texts only
     quint32 textId(quint32 rec, int col) const { return m_columns[col].ids[rec]; }
     qint64 integer(quint32 rec, int col) const { return m_columns[col].ints[rec]; }
     double real(quint32 rec, int col) const { return m_columns[col].reals[rec]; }
 
     // The value must already have the column's type (see convert()).
     void setValue(quint32 rec, int col, const QVariant &value);
-    void setText(quint32 rec, int col, const QString &text) { m_columns[col].ids[rec] = m_columns[col].pool.intern(text); }
-    void setTextView(quint32 rec, int col, QStringView text) { m_columns[col].ids[rec] = m_columns[col].pool.intern(text); }
+    void setText(quint32 rec, int col, const QString &text)
+    {
+        m_columns[col].ids[rec] = m_columns[col].pool.intern(text);
+    }
+    void setTextView(quint32 rec, int col, QStringView text)
+    {
+        m_columns[col].ids[rec] = m_columns[col].pool.intern(text);
+    }
     void setTextId(quint32 rec, int col, quint32 id) { m_columns[col].ids[rec] = id; }
     void setInteger(quint32 rec, int col, qint64 v) { m_columns[col].ints[rec] = v; }
     void setReal(quint32 rec, int col, double v) { m_columns[col].reals[rec] = v; }
@@ -55,7 +61,12 @@ public:
     static QDateTime toDateTime(qint64 v);
 
     // Record flags.
-    enum Flag : quint8 { New = 1, Modified = 2, Selected = 4 };
+    enum Flag : quint8
+    {
+        New = 1,
+        Modified = 2,
+        Selected = 4
+    };
     quint8 flags(quint32 rec) const { return m_flags[rec]; }
     void setFlags(quint32 rec, quint8 f) { m_flags[rec] = f; }
 

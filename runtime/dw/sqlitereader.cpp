@@ -40,12 +40,16 @@ bool bindAll(sqlite3_stmt *stmt, const QVariantList &bound)
         } else {
             switch (v.typeId()) {
             case QMetaType::Double:
-            case QMetaType::Float: rc = sqlite3_bind_double(stmt, i + 1, v.toDouble()); break;
+            case QMetaType::Float:
+                rc = sqlite3_bind_double(stmt, i + 1, v.toDouble());
+                break;
             case QMetaType::Int:
             case QMetaType::LongLong:
             case QMetaType::UInt:
             case QMetaType::Long:
-            case QMetaType::Short: rc = sqlite3_bind_int64(stmt, i + 1, v.toLongLong()); break;
+            case QMetaType::Short:
+                rc = sqlite3_bind_int64(stmt, i + 1, v.toLongLong());
+                break;
             default: {
                 const QByteArray text = v.toString().toUtf8();
                 rc = sqlite3_bind_text(stmt, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
@@ -64,7 +68,10 @@ bool bindAll(sqlite3_stmt *stmt, const QVariantList &bound)
 class SeenTexts
 {
 public:
-    SeenTexts() : m_slots(64) { }
+    SeenTexts()
+        : m_slots(64)
+    {
+    }
 
     static quint64 hash(const char *p, size_t n)
     {
@@ -105,14 +112,13 @@ public:
     {
         if ((m_used + 1) * 2 > m_slots.size())
             grow();
-        place({h, m_bytes.size(), quint32(n), id});
+        place({ h, m_bytes.size(), quint32(n), id });
         m_bytes.insert(m_bytes.end(), p, p + n);
         ++m_used;
     }
 
 private:
-    template <typename T>
-    static T load(const char *p)
+    template<typename T> static T load(const char *p)
     {
         T v;
         std::memcpy(&v, p, sizeof v);
@@ -124,7 +130,7 @@ private:
         quint64 hash = 0;
         size_t offset = 0;
         quint32 length = 0;
-        quint32 id = 0;   // 0: empty (pool ids of texts start at 1)
+        quint32 id = 0; // 0: empty (pool ids of texts start at 1)
     };
 
     void place(const Slot &slot)
@@ -187,7 +193,7 @@ sqlite3 *SqliteReader::handle(const QSqlDatabase &db)
 }
 
 bool SqliteReader::read(const QSqlDatabase &db, const QString &sql, const QVariantList &bound, RowStore &store,
-                        std::vector<quint32> &records, QString *errorText, long *errorCode)
+    std::vector<quint32> &records, QString *errorText, long *errorCode)
 {
     sqlite3 *h = handleOf(db);
     if (!h)
@@ -234,9 +240,14 @@ bool SqliteReader::read(const QSqlDatabase &db, const QString &sql, const QVaria
             if (kind == SQLITE_NULL)
                 continue;
             switch (type) {
-            case ColumnType::Char: break;
-            case ColumnType::Number: store.setReal(rec, c, sqlite3_column_double(stmt, c)); break;
-            case ColumnType::Long: store.setInteger(rec, c, sqlite3_column_int64(stmt, c)); break;
+            case ColumnType::Char:
+                break;
+            case ColumnType::Number:
+                store.setReal(rec, c, sqlite3_column_double(stmt, c));
+                break;
+            case ColumnType::Long:
+                store.setInteger(rec, c, sqlite3_column_int64(stmt, c));
+                break;
             case ColumnType::DateTime: {
                 qint64 t = RowStore::NullInt;
                 if (kind == SQLITE_TEXT) {

@@ -31,7 +31,7 @@ public:
 
     // Appends one record a result row and their ids to `records`. False with the database's text and code.
     static bool read(const QSqlDatabase &db, const QString &sql, const QVariantList &bound, RowStore &store,
-                     std::vector<quint32> &records, QString *errorText, long *errorCode);
+        std::vector<quint32> &records, QString *errorText, long *errorCode);
 };
 
 } // namespace rt::dw

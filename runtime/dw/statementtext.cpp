@@ -34,7 +34,7 @@ QString bind(const Definition &def, const QVariantList &arguments, QVariantList 
             out += c;
             continue;
         }
-        if (c == u':' && i + 1 < sql.size() && sql[i + 1] == u':') {   // a PostgreSQL cast
+        if (c == u':' && i + 1 < sql.size() && sql[i + 1] == u':') { // a PostgreSQL cast
             out += QLatin1String("::");
             ++i;
             continue;

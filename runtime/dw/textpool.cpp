@@ -18,7 +18,7 @@ void TextPool::clear()
     m_index.clear();
     m_ranks.clear();
     m_rankedSize = 0;
-    m_texts.emplace_back();   // id 0: null
+    m_texts.emplace_back(); // id 0: null
 }
 
 quint32 TextPool::intern(const QString &text)

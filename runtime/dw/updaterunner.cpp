@@ -26,7 +26,9 @@ class QtRunner : public UpdateRunner
 {
 public:
     QtRunner(const QSqlDatabase &db, const Dialect &dialect, const RowStore &store)
-        : m_db(db), m_dialect(dialect), m_store(store)
+        : m_db(db)
+        , m_dialect(dialect)
+        , m_store(store)
     {
     }
 
@@ -37,7 +39,7 @@ public:
             fail(q);
             return -1;
         }
-        m_queries.push_back({q, std::move(params)});
+        m_queries.push_back({ q, std::move(params) });
         return int(m_queries.size() - 1);
     }
 
@@ -71,7 +73,10 @@ class SqliteRunner : public UpdateRunner
 {
 public:
     SqliteRunner(sqlite3 *h, const Dialect &dialect, const RowStore &store)
-        : m_h(h), m_dialect(dialect), m_store(store), m_utf8(size_t(store.columnCount()))
+        : m_h(h)
+        , m_dialect(dialect)
+        , m_store(store)
+        , m_utf8(size_t(store.columnCount()))
     {
     }
     ~SqliteRunner() override { close(); }
@@ -127,15 +132,15 @@ private:
     {
         sqlite3_stmt *stmt = nullptr;
         std::vector<UpdateParam> params;
-        std::vector<std::array<char, 40>> times;   // date-time texts stay put while they are bound
-        std::vector<std::vector<char>> texts;      // so do texts encoded per row
+        std::vector<std::array<char, 40>> times; // date-time texts stay put while they are bound
+        std::vector<std::vector<char>> texts; // so do texts encoded per row
     };
 
     void fail()
     {
         // The primary code, as Qt's driver reports it.
         m_error = QSqlError(QString(), QString::fromUtf8(sqlite3_errmsg(m_h)), QSqlError::StatementError,
-                            QString::number(sqlite3_errcode(m_h)));
+            QString::number(sqlite3_errcode(m_h)));
     }
 
     int bind(Statement &s, int i, quint32 rec)
@@ -201,12 +206,14 @@ private:
             return sqlite3_bind_null(stmt, n);
         switch (v.typeId()) {
         case QMetaType::Double:
-        case QMetaType::Float: return sqlite3_bind_double(stmt, n, v.toDouble());
+        case QMetaType::Float:
+            return sqlite3_bind_double(stmt, n, v.toDouble());
         case QMetaType::Int:
         case QMetaType::LongLong:
         case QMetaType::UInt:
         case QMetaType::Long:
-        case QMetaType::Short: return sqlite3_bind_int64(stmt, n, v.toLongLong());
+        case QMetaType::Short:
+            return sqlite3_bind_int64(stmt, n, v.toLongLong());
         default: {
             const QByteArray text = v.toString().toUtf8();
             return sqlite3_bind_text(stmt, n, text.constData(), int(text.size()), SQLITE_TRANSIENT);
@@ -219,8 +226,8 @@ private:
     const RowStore &m_store;
     std::vector<Statement> m_statements;
     static constexpr quint32 MaxCachedTexts = 1 << 16;
-    std::vector<std::vector<QByteArray>> m_utf8;   // per column, by pool id
-    QStringEncoder m_encoder{QStringEncoder::Utf8};
+    std::vector<std::vector<QByteArray>> m_utf8; // per column, by pool id
+    QStringEncoder m_encoder { QStringEncoder::Utf8 };
 };
 
 } // namespace

@@ -10,11 +10,16 @@ namespace rt::dw::ValueText {
 
 namespace {
 
-inline int unit(QStringView s, qsizetype i) { return s[i].unicode(); }
-inline int unit(QLatin1String s, qsizetype i) { return uchar(s[i].toLatin1()); }
+inline int unit(QStringView s, qsizetype i)
+{
+    return s[i].unicode();
+}
+inline int unit(QLatin1String s, qsizetype i)
+{
+    return uchar(s[i].toLatin1());
+}
 
-template <typename S>
-bool digits(S s, qsizetype pos, int count, int *out)
+template<typename S> bool digits(S s, qsizetype pos, int count, int *out)
 {
     if (pos + count > s.size())
         return false;
@@ -33,7 +38,7 @@ bool digits(S s, qsizetype pos, int count, int *out)
 // QDate's calendar machinery: a retrieval parses one date-time a row.
 bool civilDays(int y, int m, int d, qint64 *days)
 {
-    static constexpr int lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    static constexpr int lengths[] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
     if (y < 1 || m < 1 || m > 12 || d < 1)
         return false;
     const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
@@ -49,8 +54,7 @@ bool civilDays(int y, int m, int d, qint64 *days)
     return true;
 }
 
-template <typename S>
-bool parse(S s, qint64 *out)
+template<typename S> bool parse(S s, qint64 *out)
 {
     qsizetype begin = 0, end = s.size();
     while (begin < end && unit(s, begin) == ' ')
@@ -125,13 +129,12 @@ int writeDateTime(char *buf, qint64 v)
     const int s = int(ms / 1000);
     int y, mo, d;
     // Years 1 to 9999 by arithmetic (the inverse of civilDays()); a file writes one date-time a row.
-    constexpr qint64 first = -719162, last = 2932896;   // 0001-01-01 and 9999-12-31
+    constexpr qint64 first = -719162, last = 2932896; // 0001-01-01 and 9999-12-31
     if (days < first || days > last) {
         QDate::fromJulianDay(days + EpochJulianDay).getDate(&y, &mo, &d);
-        return msec ? std::snprintf(buf, 40, "%04d-%02d-%02d %02d:%02d:%02d.%03d", y, mo, d, s / 3600, s / 60 % 60,
-                                    s % 60, msec)
-                    : std::snprintf(buf, 40, "%04d-%02d-%02d %02d:%02d:%02d", y, mo, d, s / 3600, s / 60 % 60,
-                                    s % 60);
+        return msec ? std::snprintf(
+                   buf, 40, "%04d-%02d-%02d %02d:%02d:%02d.%03d", y, mo, d, s / 3600, s / 60 % 60, s % 60, msec)
+                    : std::snprintf(buf, 40, "%04d-%02d-%02d %02d:%02d:%02d", y, mo, d, s / 3600, s / 60 % 60, s % 60);
     }
     const int z = int(days) + 719468;
     const int era = z / 146097;
@@ -350,11 +353,20 @@ QString escape(const QString &text)
     for (; i < text.size(); ++i) {
         const QChar c = text[i];
         switch (c.unicode()) {
-        case u'\\': out += QLatin1String("\\\\"); break;
-        case u'\t': out += QLatin1String("\\t"); break;
-        case u'\n': out += QLatin1String("\\n"); break;
-        case u'\r': out += QLatin1String("\\r"); break;
-        default: out += c;
+        case u'\\':
+            out += QLatin1String("\\\\");
+            break;
+        case u'\t':
+            out += QLatin1String("\\t");
+            break;
+        case u'\n':
+            out += QLatin1String("\\n");
+            break;
+        case u'\r':
+            out += QLatin1String("\\r");
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -385,11 +397,20 @@ bool unescape(QStringView field, QString *out, bool *isNull)
         if (++i >= field.size())
             return false;
         switch (field[i].unicode()) {
-        case u'\\': r += u'\\'; break;
-        case u't': r += u'\t'; break;
-        case u'n': r += u'\n'; break;
-        case u'r': r += u'\r'; break;
-        default: return false;
+        case u'\\':
+            r += u'\\';
+            break;
+        case u't':
+            r += u'\t';
+            break;
+        case u'n':
+            r += u'\n';
+            break;
+        case u'r':
+            r += u'\r';
+            break;
+        default:
+            return false;
         }
     }
     *out = r;

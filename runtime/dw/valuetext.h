@@ -21,7 +21,7 @@ namespace rt::dw {
 // exactly these forms, so that what a file holds is what a back-up of it writes again.
 namespace ValueText {
 
-constexpr qint64 EpochJulianDay = 2440588;   // 1970-01-01
+constexpr qint64 EpochJulianDay = 2440588; // 1970-01-01
 
 inline qint64 dayMillis(const QDate &d, int msOfDay)
 {
@@ -33,14 +33,14 @@ bool parseDateTime(QStringView text, qint64 *out);
 bool parseDateTime(QLatin1String text, qint64 *out);
 QString formatDateTime(qint64 v);
 void appendDateTime(QByteArray &out, qint64 v);
-int writeDateTime(char *buf, qint64 v);   // buf holds 40 bytes; returns the length written
+int writeDateTime(char *buf, qint64 v); // buf holds 40 bytes; returns the length written
 
 // The file form alone, as format*() and writeDateTime() write it; false for any other spelling.
 bool readDateTime(QStringView field, qint64 *out);
 bool readNumber(QStringView field, double *out);
 bool readLong(QStringView field, qint64 *out);
 
-double parseNumber(QStringView text, bool *ok);   // blanks around are allowed
+double parseNumber(QStringView text, bool *ok); // blanks around are allowed
 qint64 parseLong(QStringView text, bool *ok);
 QString formatNumber(double v);
 

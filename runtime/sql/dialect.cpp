@@ -35,13 +35,14 @@ QDateTime Dialect::dateTimeFromText(const QString &text)
     QString s = text.trimmed();
     if (s.size() > 10 && s.at(10) == QLatin1Char('T'))
         s[10] = QLatin1Char(' ');
-    for (const char *format : {"yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-dd"}) {
+    for (const char *format : { "yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-dd" }) {
         const QDateTime t = QDateTime::fromString(s, QLatin1String(format));
         if (t.isValid())
             return t;
     }
     // Fewer or more than three digits of fraction, as some back-ends print them.
-    static const QRegularExpression fraction(QStringLiteral("^(\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d)\\.(\\d{1,9})$"));
+    static const QRegularExpression fraction(
+        QStringLiteral("^(\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d)\\.(\\d{1,9})$"));
     const auto m = fraction.match(s);
     if (m.hasMatch()) {
         const QString ms = (m.captured(2) + QStringLiteral("00")).left(3);

@@ -73,9 +73,9 @@ bool PostgresDialect::configure(QSqlDatabase &db, const Transaction &trans, QStr
     // A server that does not answer, or a dead link, becomes an error instead of a wait without end: keepalives
     // find an idle link dead within about a minute, the user timeout a link that dies under a statement.
     QString options = trans.DBParm.trimmed();
-    static const char *const defaults[][2] = {{"connect_timeout", "10"},   {"keepalives", "1"},
-                                              {"keepalives_idle", "30"},   {"keepalives_interval", "10"},
-                                              {"keepalives_count", "3"},   {"tcp_user_timeout", "60000"}};
+    static const char *const defaults[][2]
+        = { { "connect_timeout", "10" }, { "keepalives", "1" }, { "keepalives_idle", "30" },
+              { "keepalives_interval", "10" }, { "keepalives_count", "3" }, { "tcp_user_timeout", "60000" } };
     const QStringList given = options.split(QLatin1Char(';'), Qt::SkipEmptyParts);
     for (const auto &option : defaults) {
         const QString key = QLatin1String(option[0]);
@@ -91,10 +91,10 @@ bool PostgresDialect::configure(QSqlDatabase &db, const Transaction &trans, QStr
 
 QStringList PostgresDialect::sessionStatements(const Transaction &) const
 {
-    return {QStringLiteral("SET client_encoding TO 'UTF8'"), QStringLiteral("SET standard_conforming_strings TO on"),
-            QStringLiteral("SET datestyle TO 'ISO, YMD'"),
-            // "already exists, skipping" and the like are not for the user's console.
-            QStringLiteral("SET client_min_messages TO warning")};
+    return { QStringLiteral("SET client_encoding TO 'UTF8'"), QStringLiteral("SET standard_conforming_strings TO on"),
+        QStringLiteral("SET datestyle TO 'ISO, YMD'"),
+        // "already exists, skipping" and the like are not for the user's console.
+        QStringLiteral("SET client_min_messages TO warning") };
 }
 
 namespace {
@@ -108,7 +108,7 @@ struct LibPq
     Status status = nullptr;
     LibPq()
     {
-        for (const QString &name : {QStringLiteral("pq"), QStringLiteral("libpq")}) {
+        for (const QString &name : { QStringLiteral("pq"), QStringLiteral("libpq") }) {
             QLibrary lib(name, 5);
             if (!lib.load()) {
                 lib.setFileName(name);
@@ -139,7 +139,7 @@ bool PostgresDialect::isConnectionLost(const QSqlDatabase &db) const
     static const LibPq pq;
     if (!conn || !pq.status)
         return false;
-    constexpr int connectionOk = 0;   // CONNECTION_OK
+    constexpr int connectionOk = 0; // CONNECTION_OK
     // Reads what the server sent while the connection was idle, without waiting: the first read takes its last
     // words, if any ("terminating connection ..."), the second meets the end of the stream and marks it bad.
     for (int read = 0; read < 2; ++read) {
@@ -177,7 +177,7 @@ int PostgresDialect::syncIdentity(Transaction &trans, const QString &table, cons
                                        "FROM %1")
                             .arg(table, column);
     qint64 next = 0;
-    return trans.selectInto(sql, {table.toLower(), column.toLower()}, {&next});
+    return trans.selectInto(sql, { table.toLower(), column.toLower() }, { &next });
 }
 
 // A conflict on the key does nothing and raises no error, so the transaction is not aborted.

@@ -51,8 +51,8 @@ QStringList SqliteDialect::sessionStatements(const Transaction &) const
     // SQLite opens files lazily: reading the catalogue is what tells a foreign file from a database.
     // Statement journals stay in memory: once one of a long transaction spills to a file, every later statement
     // of it writes its pages there, which doubles the time a save of many rows takes.
-    return {QStringLiteral("SELECT count(*) FROM sqlite_master"), QStringLiteral("PRAGMA case_sensitive_like = ON"),
-            QStringLiteral("PRAGMA foreign_keys = ON"), QStringLiteral("PRAGMA temp_store = MEMORY")};
+    return { QStringLiteral("SELECT count(*) FROM sqlite_master"), QStringLiteral("PRAGMA case_sensitive_like = ON"),
+        QStringLiteral("PRAGMA foreign_keys = ON"), QStringLiteral("PRAGMA temp_store = MEMORY") };
 }
 
 QString SqliteDialect::dateTimeType() const

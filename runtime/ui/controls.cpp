@@ -51,41 +51,41 @@ QString firstInstalled(const QStringList &candidates)
 
 QString resolveFamily(const QString &face)
 {
-    static const QStringList song = {QStringLiteral("宋体"), QStringLiteral("新宋体"), QStringLiteral("宋体_GB2312"),
-                                     QStringLiteral("SimSun"), QStringLiteral("NSimSun")};
-    static const QStringList kai = {QStringLiteral("楷体_GB2312"), QStringLiteral("楷体"), QStringLiteral("KaiTi"),
-                                    QStringLiteral("KaiTi_GB2312")};
-    static const QStringList hei = {QStringLiteral("黑体"), QStringLiteral("SimHei"), QStringLiteral("微软雅黑"),
-                                    QStringLiteral("Microsoft YaHei")};
-    static const QStringList fang = {QStringLiteral("仿宋_GB2312"), QStringLiteral("仿宋"), QStringLiteral("FangSong")};
+    static const QStringList song = { QStringLiteral("宋体"), QStringLiteral("新宋体"), QStringLiteral("宋体_GB2312"),
+        QStringLiteral("SimSun"), QStringLiteral("NSimSun") };
+    static const QStringList kai = { QStringLiteral("楷体_GB2312"), QStringLiteral("楷体"), QStringLiteral("KaiTi"),
+        QStringLiteral("KaiTi_GB2312") };
+    static const QStringList hei = { QStringLiteral("黑体"), QStringLiteral("SimHei"), QStringLiteral("微软雅黑"),
+        QStringLiteral("Microsoft YaHei") };
+    static const QStringList fang
+        = { QStringLiteral("仿宋_GB2312"), QStringLiteral("仿宋"), QStringLiteral("FangSong") };
     auto is = [&face](const QStringList &names) {
         return std::any_of(names.begin(), names.end(),
-                           [&face](const QString &n) { return n.compare(face, Qt::CaseInsensitive) == 0; });
+            [&face](const QString &n) { return n.compare(face, Qt::CaseInsensitive) == 0; });
     };
-    static const QStringList zhongsong = {QStringLiteral("华文中宋"), QStringLiteral("STZhongsong")};
-    static const QStringList courier = {QStringLiteral("Courier New"), QStringLiteral("Courier")};
+    static const QStringList zhongsong = { QStringLiteral("华文中宋"), QStringLiteral("STZhongsong") };
+    static const QStringList courier = { QStringLiteral("Courier New"), QStringLiteral("Courier") };
     QString found;
     if (is(zhongsong))
         // A heavier Song; in its absence the Ming face drawn bold, which keeps the printed text searchable.
         found = firstInstalled({ QStringLiteral("STZhongsong"), mingCjk, serifCjk, sansCjk });
     else if (is(courier))
         // Liberation Mono has Courier New's metrics, so the layouts' fixed-width fields keep their length.
-        found = firstInstalled({face, QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"),
-                                QStringLiteral("DejaVu Sans Mono")});
+        found = firstInstalled({ face, QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"),
+            QStringLiteral("DejaVu Sans Mono") });
     else if (face.compare(QLatin1String("Wingdings 2"), Qt::CaseInsensitive) == 0)
-        found = firstInstalled({face, QStringLiteral("DejaVu Sans")});
+        found = firstInstalled({ face, QStringLiteral("DejaVu Sans") });
     else if (is(song))
         found = firstInstalled({ mingCjk, serifCjk, sansCjk });
     else if (is(fang))
-        found = firstInstalled({serifCjk, sansCjk});
+        found = firstInstalled({ serifCjk, sansCjk });
     else if (is(kai))
-        found = firstInstalled({QStringLiteral("AR PL UKai CN"), QStringLiteral("AR PL KaitiM GB"),
-                                QStringLiteral("LXGW WenKai"), QStringLiteral("KaiTi"), QStringLiteral("STKaiti"),
-                                serifCjk, sansCjk});
+        found = firstInstalled({ QStringLiteral("AR PL UKai CN"), QStringLiteral("AR PL KaitiM GB"),
+            QStringLiteral("LXGW WenKai"), QStringLiteral("KaiTi"), QStringLiteral("STKaiti"), serifCjk, sansCjk });
     else if (is(hei))
-        found = firstInstalled({sansCjk, serifCjk});
+        found = firstInstalled({ sansCjk, serifCjk });
     else
-        found = firstInstalled({face});
+        found = firstInstalled({ face });
     return found.isEmpty() ? face : found;
 }
 
@@ -198,7 +198,7 @@ QString fontFamily(const QString &face)
 
 QString symbolText(const QString &face, const QString &text)
 {
-    if (face.compare(QLatin1String("Wingdings 2"), Qt::CaseInsensitive) != 0 || !firstInstalled({face}).isEmpty())
+    if (face.compare(QLatin1String("Wingdings 2"), Qt::CaseInsensitive) != 0 || !firstInstalled({ face }).isEmpty())
         return text;
     // The marks of that face the layouts use, as Unicode has them: "U" is the circled cross that stands before
     // an amount in capitals.
@@ -211,7 +211,7 @@ QFont font(const QString &face, int points, bool bold, bool italic, bool underli
 {
     const QString family = fontFamily(face);
     QFont f(family);
-    QStringList families = {family};
+    QStringList families = { family };
     // Chinese in a Latin face comes from the Chinese face, not from whatever fontconfig picks first.
     for (const QString &fallback : { mingCjk, serifCjk, sansCjk }) {
         if (!families.contains(fallback))
@@ -227,8 +227,8 @@ QFont font(const QString &face, int points, bool bold, bool italic, bool underli
 
 QColor colour(long value)
 {
-    return QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
-                  static_cast<int>((value >> 16) & 0xFF));
+    return QColor(
+        static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF), static_cast<int>((value >> 16) & 0xFF));
 }
 
 void setTextColour(QWidget *control, const QColor &c)
@@ -310,8 +310,8 @@ void applyTabOrder(Window *window)
         if (tabOrderOf(w) > 0 && w->focusPolicy() != Qt::NoFocus)
             chain << w;
     }
-    std::stable_sort(chain.begin(), chain.end(),
-                     [](const QWidget *a, const QWidget *b) { return tabOrderOf(a) < tabOrderOf(b); });
+    std::stable_sort(
+        chain.begin(), chain.end(), [](const QWidget *a, const QWidget *b) { return tabOrderOf(a) < tabOrderOf(b); });
     for (qsizetype i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain.at(i - 1), chain.at(i));
 
@@ -368,7 +368,7 @@ QWidget *nextTabStop(const Window *window, QWidget *from, bool next)
     if (!placed)
         return nullptr;
     std::stable_sort(controls.begin(), controls.end(),
-                     [](const QWidget *a, const QWidget *b) { return tabOrderOf(a) < tabOrderOf(b); });
+        [](const QWidget *a, const QWidget *b) { return tabOrderOf(a) < tabOrderOf(b); });
     QList<QWidget *> stops;
     for (QWidget *c : controls) {
         if (!takesTab(c, window))
@@ -484,7 +484,7 @@ void SingleLineEdit::keyPressEvent(QKeyEvent *e)
         return;
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
         checkModified();
-        e->ignore();   // Enter belongs to the window (default button)
+        e->ignore(); // Enter belongs to the window (default button)
         return;
     }
     QLineEdit::keyPressEvent(e);
@@ -599,7 +599,7 @@ void EditMask::setSpin(bool on, double step, std::optional<double> minimum)
         down->setObjectName(QStringLiteral("rt_spinDown"));
         up->setArrowType(Qt::UpArrow);
         down->setArrowType(Qt::DownArrow);
-        for (QToolButton *b : {up, down}) {
+        for (QToolButton *b : { up, down }) {
             b->setFocusPolicy(Qt::NoFocus);
             b->setAutoRepeat(true);
             b->setAutoRaise(false);
@@ -693,7 +693,7 @@ CommandButton::CommandButton(QWidget *parent)
 void CommandButton::setDefault(bool on)
 {
     m_default = on;
-    QPushButton::setDefault(on);   // drawn as the default button
+    QPushButton::setDefault(on); // drawn as the default button
 }
 
 void CommandButton::setCancel(bool on)

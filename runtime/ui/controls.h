@@ -45,7 +45,7 @@ void setTextColour(QWidget *control, const QColor &c);
 void setBackColour(QWidget *control, const QColor &c);
 QColor buttonFaceColour();
 
-QString tagOf(const QWidget *control);              // the control's tag ("" when none)
+QString tagOf(const QWidget *control); // the control's tag ("" when none)
 void setTag(QWidget *control, const QString &tag);
 int tabOrderOf(const QWidget *control);
 
@@ -95,7 +95,7 @@ public:
     int limit() const { return m_limit; }
     void setPassword(bool on);
     bool isPassword() const;
-    void selectText(int start, int length);   // start from 1, length in bytes
+    void selectText(int start, int length); // start from 1, length in bytes
     QString selectedText() const;
     bool isModified() const { return m_dirty; }
 
@@ -114,7 +114,7 @@ protected:
     void changeEvent(QEvent *e) override;
 
 protected:
-    void setEdited() { m_dirty = true; }   // a change made for the user (spin buttons) counts as typed
+    void setEdited() { m_dirty = true; } // a change made for the user (spin buttons) counts as typed
 
 private:
     void checkModified();
@@ -133,15 +133,15 @@ class EditMask : public SingleLineEdit
     Q_OBJECT
 public:
     explicit EditMask(QWidget *parent = nullptr);
-    void setMask(const QString &mask);   // '#' a digit; other characters literal
+    void setMask(const QString &mask); // '#' a digit; other characters literal
     QString mask() const { return m_mask; }
     void setMaximum(std::optional<double> maximum);
-    void setDecimalPoint(bool on);        // a mask of digits alone takes one '.' as well
+    void setDecimalPoint(bool on); // a mask of digits alone takes one '.' as well
     // Spin buttons: each press moves the number by `step`, never below `minimum` nor above the maximum.
     void setSpin(bool on, double step = 1, std::optional<double> minimum = std::nullopt);
     bool isSpin() const { return m_spin; }
     double spinStep() const { return m_step; }
-    void spin(int steps);                 // what the buttons do: +1 up, -1 down
+    void spin(int steps); // what the buttons do: +1 up, -1 down
     // Once the mask is full, the focus moves on to the next control in tab order.
     void setAutoSkip(bool on) { m_autoSkip = on; }
     bool autoSkip() const { return m_autoSkip; }
@@ -170,8 +170,8 @@ class CommandButton : public QPushButton
     Q_OBJECT
 public:
     explicit CommandButton(QWidget *parent = nullptr);
-    void setDefault(bool on);   // the window's default button: Enter presses it unless a button has the focus
-    void setCancel(bool on);    // Esc presses it
+    void setDefault(bool on); // the window's default button: Enter presses it unless a button has the focus
+    void setCancel(bool on); // Esc presses it
     bool isDefaultButton() const { return m_default; }
     bool isCancelButton() const { return m_cancel; }
     // Whether the button draws its focus frame: whenever it has the focus, whichever way the focus came.
@@ -200,9 +200,11 @@ public:
     bool isVertical() const { return m_vertical; }
 Q_SIGNALS:
     void clicked();
+
 protected:
     void mouseReleaseEvent(QMouseEvent *e) override;
     void paintEvent(QPaintEvent *e) override;
+
 private:
     bool m_vertical = false;
 };
@@ -219,9 +221,11 @@ public:
     void setOriginalSize(bool on);
 Q_SIGNALS:
     void clicked();
+
 protected:
     void mouseReleaseEvent(QMouseEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
+
 private:
     void render();
     QString m_name;
@@ -241,8 +245,9 @@ class RadioButton : public QRadioButton
     Q_OBJECT
 public:
     explicit RadioButton(QWidget *parent = nullptr);
+
 protected:
-    void changeEvent(QEvent *e) override;   // a new font refits the box to its text
+    void changeEvent(QEvent *e) override; // a new font refits the box to its text
 };
 
 class CheckBox : public QCheckBox
@@ -250,8 +255,9 @@ class CheckBox : public QCheckBox
     Q_OBJECT
 public:
     explicit CheckBox(QWidget *parent = nullptr);
+
 protected:
-    void changeEvent(QEvent *e) override;   // a new font refits the box to its text
+    void changeEvent(QEvent *e) override; // a new font refits the box to its text
 };
 
 class ListBox : public QListWidget
@@ -262,8 +268,7 @@ public:
 };
 
 // Makes and places a control from its table row in one call.
-template<class T>
-T *make(Window *window, const ControlDef &def)
+template<class T> T *make(Window *window, const ControlDef &def)
 {
     T *control = new T(nullptr);
     place(window, control, def);

@@ -14,7 +14,7 @@ unsigned long g_count = 0;
 bool g_shift = false;
 
 constexpr char ownKeysProperty[] = "rt_ownKeys";
-constexpr unsigned keyUp = 2;   // KEYEVENTF_KEYUP
+constexpr unsigned keyUp = 2; // KEYEVENTF_KEYUP
 
 struct KeyPair
 {
@@ -23,23 +23,41 @@ struct KeyPair
 };
 
 constexpr KeyPair keyTable[] = {
-    {vk::Back, Qt::Key_Backspace}, {vk::Tab, Qt::Key_Tab},       {vk::Enter, Qt::Key_Return},
-    {vk::Shift, Qt::Key_Shift},    {vk::Control, Qt::Key_Control}, {vk::Menu, Qt::Key_Alt},
-    {vk::Escape, Qt::Key_Escape},  {vk::Space, Qt::Key_Space},   {vk::PageUp, Qt::Key_PageUp},
-    {vk::PageDown, Qt::Key_PageDown}, {vk::End, Qt::Key_End},    {vk::Home, Qt::Key_Home},
-    {vk::Left, Qt::Key_Left},      {vk::Up, Qt::Key_Up},         {vk::Right, Qt::Key_Right},
-    {vk::Down, Qt::Key_Down},      {vk::Insert, Qt::Key_Insert}, {vk::Delete, Qt::Key_Delete},
+    { vk::Back, Qt::Key_Backspace },
+    { vk::Tab, Qt::Key_Tab },
+    { vk::Enter, Qt::Key_Return },
+    { vk::Shift, Qt::Key_Shift },
+    { vk::Control, Qt::Key_Control },
+    { vk::Menu, Qt::Key_Alt },
+    { vk::Escape, Qt::Key_Escape },
+    { vk::Space, Qt::Key_Space },
+    { vk::PageUp, Qt::Key_PageUp },
+    { vk::PageDown, Qt::Key_PageDown },
+    { vk::End, Qt::Key_End },
+    { vk::Home, Qt::Key_Home },
+    { vk::Left, Qt::Key_Left },
+    { vk::Up, Qt::Key_Up },
+    { vk::Right, Qt::Key_Right },
+    { vk::Down, Qt::Key_Down },
+    { vk::Insert, Qt::Key_Insert },
+    { vk::Delete, Qt::Key_Delete },
 };
 
 QString keyText(int key, bool shift)
 {
     switch (key) {
-    case Qt::Key_Tab: return QStringLiteral("\t");
-    case Qt::Key_Return: return QStringLiteral("\r");
-    case Qt::Key_Space: return QStringLiteral(" ");
-    case Qt::Key_Escape: return QString(QChar(27));
-    case Qt::Key_Backspace: return QString(QChar(8));
-    default: break;
+    case Qt::Key_Tab:
+        return QStringLiteral("\t");
+    case Qt::Key_Return:
+        return QStringLiteral("\r");
+    case Qt::Key_Space:
+        return QStringLiteral(" ");
+    case Qt::Key_Escape:
+        return QString(QChar(27));
+    case Qt::Key_Backspace:
+        return QString(QChar(8));
+    default:
+        break;
     }
     if (key >= Qt::Key_0 && key <= Qt::Key_9)
         return QString(QChar(key));
@@ -66,7 +84,7 @@ void deliver(int bvk, bool release, bool shift)
     if (key == Qt::Key_Tab && shift)
         key = Qt::Key_Backtab;
     QKeyEvent event(release ? QEvent::KeyRelease : QEvent::KeyPress, key, mods,
-                    key == Qt::Key_Backtab ? QStringLiteral("\t") : keyText(key, shift));
+        key == Qt::Key_Backtab ? QStringLiteral("\t") : keyText(key, shift));
     QCoreApplication::sendEvent(target, &event);
 }
 
@@ -116,7 +134,7 @@ int virtualKey(const QKeyEvent *event)
             return p.vk;
     }
     if ((key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z))
-        return key;   // the same codes as ASCII
+        return key; // the same codes as ASCII
     if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
         return vk::F1 + (key - Qt::Key_F1);
     return 0;

@@ -10,8 +10,8 @@ namespace rt {
 // Windows virtual-key codes used by the system.
 namespace vk {
 constexpr int Back = 8, Tab = 9, Enter = 13, Shift = 16, Control = 17, Menu = 18, Escape = 27, Space = 32, PageUp = 33,
-              PageDown = 34, End = 35, Home = 36, Left = 37, Up = 38, Right = 39, Down = 40, Insert = 45,
-              Delete = 46, F1 = 112;
+              PageDown = 34, End = 35, Home = 36, Left = 37, Up = 38, Right = 39, Down = 40, Insert = 45, Delete = 46,
+              F1 = 112;
 }
 
 // keybd_event: a synthesised keystroke posted to the focused widget and delivered after the current
@@ -25,9 +25,9 @@ void setKeybdRecorder(KeybdRecorder recorder);
 // Number of keybd_event calls made so far (a key handler that synthesised keys consumes its key).
 unsigned long keybdEventCount();
 
-int virtualKey(const QKeyEvent *event);   // Qt key -> Windows virtual-key code, 0 when none
-int qtKey(int bvk);                       // Windows virtual-key code -> Qt key, 0 when none
-bool isShiftDown();                       // Shift as the synthesised keystrokes left it
+int virtualKey(const QKeyEvent *event); // Qt key -> Windows virtual-key code, 0 when none
+int qtKey(int bvk); // Windows virtual-key code -> Qt key, 0 when none
+bool isShiftDown(); // Shift as the synthesised keystrokes left it
 
 // A control whose own key handler serves its keys (a data window's arrow keys): the window's
 // ue_keydown does not see keys pressed in it.

@@ -1,7 +1,7 @@
 #include "runtime/ui/messagebox.h"
 
-#include "runtime/ui/application.h"
 #include "runtime/print/printerprovider.h"
+#include "runtime/ui/application.h"
 #include "runtime/ui/guiprompter.h"
 
 namespace rt {
@@ -26,29 +26,42 @@ bool isQuestion(Buttons buttons)
 int buttonCount(Buttons buttons)
 {
     switch (buttons) {
-    case Buttons::OK: return 1;
+    case Buttons::OK:
+        return 1;
     case Buttons::OKCancel:
     case Buttons::YesNo:
-    case Buttons::RetryCancel: return 2;
-    case Buttons::YesNoCancel: return 3;
+    case Buttons::RetryCancel:
+        return 2;
+    case Buttons::YesNoCancel:
+        return 3;
     }
     return 1;
 }
 
 QString buttonText(Buttons buttons, int n)
 {
-    static const char *const ok[] = {"确定"};
-    static const char *const okCancel[] = {"确定", "取消"};
-    static const char *const yesNo[] = {"是", "否"};
-    static const char *const yesNoCancel[] = {"是", "否", "取消"};
-    static const char *const retryCancel[] = {"重试", "取消"};
+    static const char *const ok[] = { "确定" };
+    static const char *const okCancel[] = { "确定", "取消" };
+    static const char *const yesNo[] = { "是", "否" };
+    static const char *const yesNoCancel[] = { "是", "否", "取消" };
+    static const char *const retryCancel[] = { "重试", "取消" };
     const char *const *texts = ok;
     switch (buttons) {
-    case Buttons::OK: texts = ok; break;
-    case Buttons::OKCancel: texts = okCancel; break;
-    case Buttons::YesNo: texts = yesNo; break;
-    case Buttons::YesNoCancel: texts = yesNoCancel; break;
-    case Buttons::RetryCancel: texts = retryCancel; break;
+    case Buttons::OK:
+        texts = ok;
+        break;
+    case Buttons::OKCancel:
+        texts = okCancel;
+        break;
+    case Buttons::YesNo:
+        texts = yesNo;
+        break;
+    case Buttons::YesNoCancel:
+        texts = yesNoCancel;
+        break;
+    case Buttons::RetryCancel:
+        texts = retryCancel;
+        break;
     }
     if (n < 1 || n > buttonCount(buttons))
         return {};
@@ -83,7 +96,7 @@ int messageBox(const BoxRequest &request)
 
 int messageBox(const QString &caption, const QString &text, Icon icon, Buttons buttons, int defaultButton)
 {
-    return messageBox(BoxRequest{caption, text, icon, buttons, defaultButton});
+    return messageBox(BoxRequest { caption, text, icon, buttons, defaultButton });
 }
 
 int folderDialog(const QString &title, QString &folder)
@@ -132,22 +145,22 @@ ScriptedPrompter::~ScriptedPrompter()
 
 void ScriptedPrompter::answer(int button, std::function<void(const BoxRequest &)> onShow)
 {
-    m_answers.append({button, std::move(onShow)});
+    m_answers.append({ button, std::move(onShow) });
 }
 
 void ScriptedPrompter::answerFolder(int result, const QString &folder)
 {
-    m_folders.append({result, folder});
+    m_folders.append({ result, folder });
 }
 
 void ScriptedPrompter::answerPrinterSetup(int result, const QString &printer)
 {
-    m_printerSetups.append({result, printer});
+    m_printerSetups.append({ result, printer });
 }
 
 void ScriptedPrompter::answerFile(int result, const QString &path)
 {
-    m_files.append({result, path});
+    m_files.append({ result, path });
 }
 
 QStringList ScriptedPrompter::shown() const

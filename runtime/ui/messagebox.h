@@ -7,8 +7,22 @@
 
 namespace rt {
 
-enum class Icon { Information, StopSign, Exclamation, Question, None };
-enum class Buttons { OK, OKCancel, YesNo, YesNoCancel, RetryCancel };
+enum class Icon
+{
+    Information,
+    StopSign,
+    Exclamation,
+    Question,
+    None
+};
+enum class Buttons
+{
+    OK,
+    OKCancel,
+    YesNo,
+    YesNoCancel,
+    RetryCancel
+};
 
 struct BoxRequest
 {
@@ -16,7 +30,7 @@ struct BoxRequest
     QString text;
     Icon icon = Icon::Information;
     Buttons buttons = Buttons::OK;
-    int defaultButton = 1;   // 1-based; messageBox() has settled it before a prompter sees it
+    int defaultButton = 1; // 1-based; messageBox() has settled it before a prompter sees it
 };
 
 // Number of buttons a set has, and the Chinese caption of button `n` (1-based).
@@ -29,7 +43,7 @@ class Prompter
 {
 public:
     virtual ~Prompter() = default;
-    virtual int messageBox(const BoxRequest &box) = 0;                 // 1, 2 or 3: the button pressed
+    virtual int messageBox(const BoxRequest &box) = 0; // 1, 2 or 3: the button pressed
     // Folder choice: 1 and the folder, 0 cancelled, -1 failure.
     virtual int folderDialog(const QString &title, QString &folder) = 0;
     // Printer set-up dialog for a printer name: 1 OK, 0 cancelled, -1 failure.
@@ -39,14 +53,14 @@ public:
 };
 
 Prompter &prompter();
-void setPrompter(Prompter *p);   // nullptr restores the GUI prompter; the caller keeps ownership
+void setPrompter(Prompter *p); // nullptr restores the GUI prompter; the caller keeps ownership
 
 // Shows a box and returns the button pressed (1-based). `defaultButton` 0 takes the runtime's default:
 // No for the questions (Yes/No, Yes/No/Cancel), the first button otherwise; an out-of-range default
 // falls back the same way. A box closed without a choice answers No, Cancel or OK as its buttons allow.
 // Once the application is ending no box is shown: the default button is the answer.
 int messageBox(const QString &caption, const QString &text, Icon icon = Icon::Information,
-               Buttons buttons = Buttons::OK, int defaultButton = 0);
+    Buttons buttons = Buttons::OK, int defaultButton = 0);
 int messageBox(const BoxRequest &box);
 
 // The dialogs of the same seam, passed to the prompter in force (0, cancelled, once the run is ending).
@@ -56,7 +70,6 @@ int printerSetupDialog(QString &printerName);
 // one every later print uses (rt::print::setApplicationPrinter).
 int printerSetupDialog();
 int fileDialog(bool save, const QString &title, QString &path, const QString &filter);
-
 
 // Records every box and answers from a script; unanswered questions take their default button,
 // unanswered dialogs are cancelled (0). It installs itself while it lives and restores the
@@ -78,10 +91,10 @@ public:
     void answerPrinterSetup(int result, const QString &printer = {});
     void answerFile(int result, const QString &path = {});
 
-    QList<BoxRequest> boxes;          // every box shown, in order
+    QList<BoxRequest> boxes; // every box shown, in order
     QStringList folderTitles;
     QStringList fileTitles;
-    QStringList printerNames;         // the printer each set-up dialog was opened for
+    QStringList printerNames; // the printer each set-up dialog was opened for
     int printerSetupCalls = 0;
 
     // The texts of the boxes shown, "caption / text" each: short to compare in tests.

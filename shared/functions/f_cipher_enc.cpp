@@ -1,7 +1,7 @@
 #include "shared/functions/f_cipher_enc.h"
 
-#include "runtime/text/gbk.h"
 #include "globals/declarations.h"
+#include "runtime/text/gbk.h"
 
 bool f_cipher_enc(QString &as_password)
 {

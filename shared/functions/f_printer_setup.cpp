@@ -1,9 +1,9 @@
 #include "shared/functions/f_printer_setup.h"
 
+#include "globals/globals.h"
 #include "runtime/dw/control.h"
 #include "runtime/text/gbk.h"
 #include "runtime/ui/messagebox.h"
-#include "globals/globals.h"
 
 bool f_printer_setup(rt::dw::Control *dw_win, bool ab_show)
 {

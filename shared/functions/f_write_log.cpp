@@ -1,7 +1,7 @@
 #include "f_write_log.h"
 
-#include "runtime/text/gbk.h"
 #include "globals/globals.h"
+#include "runtime/text/gbk.h"
 
 #include <QVariant>
 

@@ -1,7 +1,7 @@
 #include "shared/functions/f_yhxx.h"
 
-#include "shared/functions/f_cipher_des.h"
 #include "globals/globals.h"
+#include "shared/functions/f_cipher_des.h"
 
 int f_read_yhxx(const QString &as_yh_id, str_yhxx &astr_user)
 {

@@ -23,12 +23,19 @@ struct str_print
 };
 
 // Toolbar alignment as the toolbar window stores it.
-enum class toolbaralignment : qint16 { alignatleft = 0, alignattop = 1, alignatright = 2, alignatbottom = 3, floating = 4 };
+enum class toolbaralignment : qint16
+{
+    alignatleft = 0,
+    alignattop = 1,
+    alignatright = 2,
+    alignatbottom = 3,
+    floating = 4
+};
 
 struct str_toolbarattributes
 {
     qint16 i_index = 0;
-    QPointer<rt::Window> w_window;   // valid only while that window is open
+    QPointer<rt::Window> w_window; // valid only while that window is open
     bool b_visible = false;
     toolbaralignment ta_alignment = toolbaralignment::alignatleft;
     QString s_name;
@@ -37,7 +44,7 @@ struct str_toolbarattributes
 // The printed fields of one invoice, for the invoice windows.
 struct str_fpmx_main_str
 {
-    QString kprq, kpsj, skm, zgswjg_dm, jddm, jdhm, tpdm, tphm, jqbh, zgswjg_mc, kpr, fpbz, ghdw, sfzhm, cllx, cpxh,
-        cd, hgzs, jkzmsh, sjdh, fdjhm, cjhm, jshj, xhdwmc, nsrsbh, dh, zh, dz, khyh, zzssl, zzsse, cjfy, dw, xcrs, bz,
+    QString kprq, kpsj, skm, zgswjg_dm, jddm, jdhm, tpdm, tphm, jqbh, zgswjg_mc, kpr, fpbz, ghdw, sfzhm, cllx, cpxh, cd,
+        hgzs, jkzmsh, sjdh, fdjhm, cjhm, jshj, xhdwmc, nsrsbh, dh, zh, dz, khyh, zzssl, zzsse, cjfy, dw, xcrs, bz,
         number;
 };

@@ -1,5 +1,10 @@
 #include "shell/app/qorvi.h"
 
+#include "globals/connectionprofile.h"
+#include "globals/declarations.h"
+#include "globals/globals.h"
+#include "globals/printprofile.h"
+#include "outside/registry.h"
 #include "runtime/files/path.h"
 #include "runtime/files/profilefile.h"
 #include "runtime/text/gbk.h"
@@ -8,18 +13,12 @@
 #include "runtime/ui/messagebox.h"
 #include "runtime/ui/window.h"
 #include "shell/app/startuplog.h"
-#include "globals/connectionprofile.h"
-#include "globals/declarations.h"
-#include "globals/globals.h"
-#include "globals/printprofile.h"
-#include "outside/registry.h"
 #include "shell/windows/registry.h"
 #include "windows/registry.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QPointer>
-
 
 namespace {
 
@@ -96,15 +95,15 @@ void qorvi::open(const QString &commandline)
     int rtn = rt::readDisplayEnvironment(&width, &height) ? 1 : -1;
     if (rtn != 1) {
         rt::messageBox(QStringLiteral("提示信息"), QStringLiteral("显示器设置未取到! 请重新运行系统!"),
-                       rt::Icon::Exclamation, rt::Buttons::OK);
+            rt::Icon::Exclamation, rt::Buttons::OK);
         ending("no display: application ends");
         return;
     }
     startuplog::step("display read");
 
     // 2, 3. Installation directory and current directory.
-    rtn = rt::registryValue(QStringLiteral("HKEY_LOCAL_MACHINE\\Software\\meridan_qorvi10"),
-                            QStringLiteral("qorviinstalldir"), gs_sysdir);
+    rtn = rt::registryValue(
+        QStringLiteral("HKEY_LOCAL_MACHINE\\Software\\meridan_qorvi10"), QStringLiteral("qorviinstalldir"), gs_sysdir);
     if (rtn != 1) {
         gs_sysdir = rt::gbk::space(256);
         getcurrentdirectorya(256, gs_sysdir);
@@ -121,7 +120,7 @@ void qorvi::open(const QString &commandline)
     sqlca.connect();
     if (sqlca.SQLCode != 0) {
         rt::messageBox(QStringLiteral("连接数据库失败"), QStringLiteral("不能连接数据库：") + sqlca.SQLErrText,
-                       rt::Icon::Information, rt::Buttons::OK);
+            rt::Icon::Information, rt::Buttons::OK);
         ending("no connection: application ends");
         return;
     }
@@ -134,17 +133,17 @@ void qorvi::open(const QString &commandline)
     // 9. The selected invoice segment.
     qint32 ll_sum = 0;
     gs_xzbz = QStringLiteral("1");
-    sqlca.selectInto(QStringLiteral("SELECT COUNT(*) FROM QTYHXXFPHM WHERE xzbz = ?"), {gs_xzbz}, {&ll_sum});
+    sqlca.selectInto(QStringLiteral("SELECT COUNT(*) FROM QTYHXXFPHM WHERE xzbz = ?"), { gs_xzbz }, { &ll_sum });
     if (sqlca.SQLCode == 0) {
         if (ll_sum == 1) {
             sqlca.selectInto(QStringLiteral("SELECT jddm, FPQSHM, FPZZHM, jdhm, kyzs FROM QTYHXXFPHM WHERE xzbz = ?"),
-                             {gs_xzbz}, {&gs_jddm, &gs_qsfphm, &gs_fpzzhm, &gs_jdhm, &gi_kyzs});
+                { gs_xzbz }, { &gs_jddm, &gs_qsfphm, &gs_fpzzhm, &gs_jdhm, &gi_kyzs });
             if (sqlca.SQLCode == -1)
                 rt::messageBox(QStringLiteral("发票号码出错！"), sqlca.SQLErrText, rt::Icon::StopSign, rt::Buttons::OK);
         }
     } else {
-        rt::messageBox(QStringLiteral("错误信息"), QStringLiteral("操作数据库失败！"), rt::Icon::StopSign,
-                       rt::Buttons::OK);
+        rt::messageBox(
+            QStringLiteral("错误信息"), QStringLiteral("操作数据库失败！"), rt::Icon::StopSign, rt::Buttons::OK);
         ending("segment count failed: application ends");
         return;
     }
@@ -153,16 +152,16 @@ void qorvi::open(const QString &commandline)
     // 10. The seller.
     if (gi_kpdwlx == 0) {
         qint32 ll_row = 0;
-        sqlca.selectInto(QStringLiteral("SELECT COUNT(*) FROM QTCYXXXHDW"), {}, {&ll_row});
+        sqlca.selectInto(QStringLiteral("SELECT COUNT(*) FROM QTCYXXXHDW"), {}, { &ll_row });
         if (ll_row == 1) {
             sqlca.selectInto(QStringLiteral("SELECT nsrsbh, xhdwmc, dh, zh, dz, khyh, zgswjgdm, zgswjgmc, zzssl "
                                             "FROM QTCYXXXHDW"),
-                             {},
-                             {&gs_xhdw_dm, &gs_xhdw_mc, &gs_dh, &gs_zh, &gs_dz, &gs_khyh, &gs_zgswjg_dm, &gs_zgswjg_mc,
-                              &gd_zzssl});
+                {},
+                { &gs_xhdw_dm, &gs_xhdw_mc, &gs_dh, &gs_zh, &gs_dz, &gs_khyh, &gs_zgswjg_dm, &gs_zgswjg_mc,
+                    &gd_zzssl });
             if (sqlca.SQLCode == -1)
-                rt::messageBox(QStringLiteral("销货单位信息出错！"), sqlca.SQLErrText, rt::Icon::StopSign,
-                               rt::Buttons::OK);
+                rt::messageBox(
+                    QStringLiteral("销货单位信息出错！"), sqlca.SQLErrText, rt::Icon::StopSign, rt::Buttons::OK);
         }
     }
     startuplog::step("seller read");
@@ -206,21 +205,21 @@ void qorvi::wf_setup_pagename()
         const char16_t *className;
         const char16_t *title;
     } table[] = {
-        {u"w_qorvi_fpkj", u"甲式凭单开具"},
-        {u"w_qorvi_fpsjzf", u"甲式凭单开票作废已开发票"},
-        {u"w_qorvi_fpzzzf", u"甲式凭单开票作废未开发票"},
-        {u"w_qorvi_fpdmcx", u"发票号码查询"},
-        {u"w_qorvi_kprqcx", u"开票日期查询"},
-        {u"w_qorvi_kprcx", u"开票人查询"},
-        {u"w_qorvi_zhcx", u"组合查询"},
-        {u"w_qorvi_cxfpmx", u"甲式凭单明细"},
-        {u"w_qorvi_about", u"关于"},
-        {u"w_qorvi_cyxxgl", u"常用信息管理"},
-        {u"w_qorvi_dysz", u"打印边界设置"},
-        {u"w_qorvi_list", u"甲式凭单清单"},
-        {u"w_qorvi_list_print", u"甲式凭单清单打印预览"},
-        {u"w_qorvi_sjjh", u"数据备份与恢复"},
-        {u"w_toolbars", u"工具条管理"},
+        { u"w_qorvi_fpkj", u"甲式凭单开具" },
+        { u"w_qorvi_fpsjzf", u"甲式凭单开票作废已开发票" },
+        { u"w_qorvi_fpzzzf", u"甲式凭单开票作废未开发票" },
+        { u"w_qorvi_fpdmcx", u"发票号码查询" },
+        { u"w_qorvi_kprqcx", u"开票日期查询" },
+        { u"w_qorvi_kprcx", u"开票人查询" },
+        { u"w_qorvi_zhcx", u"组合查询" },
+        { u"w_qorvi_cxfpmx", u"甲式凭单明细" },
+        { u"w_qorvi_about", u"关于" },
+        { u"w_qorvi_cyxxgl", u"常用信息管理" },
+        { u"w_qorvi_dysz", u"打印边界设置" },
+        { u"w_qorvi_list", u"甲式凭单清单" },
+        { u"w_qorvi_list_print", u"甲式凭单清单打印预览" },
+        { u"w_qorvi_sjjh", u"数据备份与恢复" },
+        { u"w_toolbars", u"工具条管理" },
     };
     int slot = 2;
     for (const auto &s : table) {

@@ -1,11 +1,11 @@
 #include "shell/windows/m_qorvi_menu.h"
 
+#include "globals/declarations.h"
+#include "globals/globals.h"
 #include "runtime/text/gbk.h"
 #include "runtime/text/number.h"
 #include "runtime/ui/messagebox.h"
 #include "runtime/ui/window.h"
-#include "globals/declarations.h"
-#include "globals/globals.h"
 #include "shell/windows/w_qorvi_main.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include "shell/windows/w_qorvi_back.h"
 
+#include "globals/globals.h"
 #include "runtime/dw/control.h"
 #include "runtime/text/datetext.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/units.h"
-#include "globals/globals.h"
 #include "shell/windows/w_qorvi_main.h"
 
 #include <QApplication>

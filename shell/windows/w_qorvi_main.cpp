@@ -1,9 +1,9 @@
 #include "shell/windows/w_qorvi_main.h"
 
+#include "globals/globals.h"
 #include "runtime/ui/menu.h"
 #include "runtime/ui/messagebox.h"
 #include "runtime/ui/toolbar.h"
-#include "globals/globals.h"
 
 #include <QApplication>
 #include <QMdiArea>

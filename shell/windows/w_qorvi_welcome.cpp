@@ -1,5 +1,6 @@
 #include "shell/windows/w_qorvi_welcome.h"
 
+#include "globals/globals.h"
 #include "runtime/text/gbk.h"
 #include "runtime/ui/application.h"
 #include "runtime/ui/controls.h"
@@ -7,7 +8,6 @@
 #include "runtime/ui/messagebox.h"
 #include "shared/functions/f_cipher_enc.h"
 #include "shared/functions/f_yhxx.h"
-#include "globals/globals.h"
 #include "windows/kit/closebutton.h"
 #include "windows/kit/keynavigation.h"
 #include "windows/kit/selectall.h"

@@ -14,7 +14,6 @@
 
 #include <sys/stat.h>
 
-
 class tst_cipher : public QObject
 {
     Q_OBJECT
@@ -41,7 +40,9 @@ private Q_SLOTS:
     {
         QFile f(keyPath());
         QCOMPARE(f.size(), qint64(tripledes::keyBytes));
-        struct stat st {};
+        struct stat st
+        {
+        };
         QCOMPARE(::stat(QFile::encodeName(keyPath()).constData(), &st), 0);
         QCOMPARE(st.st_mode & 0777, 0600u);
         // No temporary left behind.

@@ -1,5 +1,5 @@
-#include "platform/winapi/winapi.h"
 #include "globals/declarations.h"
+#include "platform/winapi/winapi.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,7 +16,7 @@ bool makeHelp(const QTemporaryDir &dir)
 {
     QFile f(dir.filePath(QStringLiteral("help/help.chm")));
     return QDir(dir.path()).mkpath(QStringLiteral("help")) && f.open(QIODevice::WriteOnly)
-           && QDir::setCurrent(dir.path());
+        && QDir::setCurrent(dir.path());
 }
 
 } // namespace
@@ -171,14 +171,14 @@ private Q_SLOTS:
             return true;
         });
         QVERIFY(shellexecutea(0, QStringLiteral("open"), QStringLiteral(".\\help\\help.chm"), QStringLiteral(""),
-                              QStringLiteral(""), 1)
-                > 32);
+                    QStringLiteral(""), 1)
+            > 32);
         QCOMPARE(opened.size(), 1);
         QCOMPARE(QFileInfo(opened[0].toLocalFile()).canonicalFilePath(),
-                 QFileInfo(dir.filePath(QStringLiteral("help/help.chm"))).canonicalFilePath());
+            QFileInfo(dir.filePath(QStringLiteral("help/help.chm"))).canonicalFilePath());
         QCOMPARE(shellexecutea(0, QStringLiteral("open"), QStringLiteral(".\\help\\none.chm"), QStringLiteral(""),
-                               QStringLiteral(""), 1),
-                 quint32(2));
+                     QStringLiteral(""), 1),
+            quint32(2));
         QCOMPARE(opened.size(), 1);
     }
 

@@ -1,7 +1,7 @@
 #include "testdb.h"
 
-#include "runtime/sql/transaction.h"
 #include "globals/schema.h"
+#include "runtime/sql/transaction.h"
 #include "testenv.h"
 
 #include <QCoreApplication>
@@ -11,7 +11,8 @@
 
 namespace testdb {
 
-TestDb::TestDb(bool withSchema) : m_backend(testenv::backend())
+TestDb::TestDb(bool withSchema)
+    : m_backend(testenv::backend())
 {
     if (m_backend == QLatin1String("sqlite")) {
         m_dir = std::make_unique<QTemporaryDir>();

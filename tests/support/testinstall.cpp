@@ -1,9 +1,9 @@
 #include "testinstall.h"
 
+#include "globals/globals.h"
 #include "platform/tripledes/tripledes.h"
 #include "runtime/sql/transaction.h"
 #include "shared/functions/f_cipher_enc.h"
-#include "globals/globals.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -48,7 +48,7 @@ TestInstall::TestInstall(bool withSchema)
         return;
     }
     QDir d(m_dir->path());
-    for (const char *sub : {"ini", "image", "help"})
+    for (const char *sub : { "ini", "image", "help" })
         d.mkpath(QString::fromLatin1(sub));
     const QString assets = qEnvironmentVariable("QORVI_SOURCE_DIR") + QStringLiteral("/assets");
     copyTree(assets, m_dir->path());
@@ -116,7 +116,7 @@ int TestInstall::exec(const QString &sql, const QVariantList &values)
 }
 
 bool TestInstall::addUser(const QString &id, const QString &name, const QString &password, const QString &lx,
-                          const QString &isenter, int fpsyzs, int bssyts)
+    const QString &isenter, int fpsyzs, int bssyts)
 {
     const QString saved = gs_sysdir;
     gs_sysdir = dir();
@@ -127,14 +127,14 @@ bool TestInstall::addUser(const QString &id, const QString &name, const QString 
         return false;
     return exec(QStringLiteral("INSERT INTO QTYHXX (YH_ID, YH_MC, YH_KL, YH_LX, ISENTER, FPSYZS, BSSYTS) "
                                "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                {id, name, stored, lx, isenter, fpsyzs, bssyts})
+               { id, name, stored, lx, isenter, fpsyzs, bssyts })
         == 0;
 }
 
 void TestInstall::setRegistryInstallDir(const QString &dir)
 {
-    QSettings s(QSettings::IniFormat, QSettings::SystemScope, QStringLiteral("Software"),
-                QStringLiteral("meridan_qorvi10"));
+    QSettings s(
+        QSettings::IniFormat, QSettings::SystemScope, QStringLiteral("Software"), QStringLiteral("meridan_qorvi10"));
     if (dir.isNull())
         s.remove(QStringLiteral("qorviinstalldir"));
     else

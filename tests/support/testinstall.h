@@ -23,8 +23,8 @@ public:
     bool isValid() const { return m_error.isEmpty(); }
     QString errorText() const { return m_error; }
 
-    QString dir() const;                 // absolute native path
-    QString iniPath() const;             // dir() + "/ini/kvt.ini"
+    QString dir() const; // absolute native path
+    QString iniPath() const; // dir() + "/ini/kvt.ini"
     testdb::TestDb &db() { return *m_db; }
 
     // Replaces kvt.ini with these bytes (mode 0600); the default content is db().kvtConf().
@@ -37,7 +37,7 @@ public:
 
     // A row of QTYHXX with the password enciphered as the system stores it (needs activate() or gs_sysdir).
     bool addUser(const QString &id, const QString &name, const QString &password, const QString &lx = "1",
-                 const QString &isenter = "1", int fpsyzs = 10, int bssyts = 5);
+        const QString &isenter = "1", int fpsyzs = 10, int bssyts = 5);
     // Any statement on a connection of its own: 0 or -1.
     int exec(const QString &sql, const QVariantList &values = {});
 

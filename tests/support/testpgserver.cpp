@@ -48,9 +48,10 @@ bool OwnServer::resume()
 bool OwnServer::run(const QString &command, QByteArray *output)
 {
     QProcess p;
-    p.start(m_script, {command, m_dir});
+    p.start(m_script, { command, m_dir });
     if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        m_error = QStringLiteral("%1 %2 failed: %3").arg(m_script, command, QString::fromLocal8Bit(p.readAllStandardError()));
+        m_error = QStringLiteral("%1 %2 failed: %3")
+                      .arg(m_script, command, QString::fromLocal8Bit(p.readAllStandardError()));
         return false;
     }
     if (output)

@@ -20,8 +20,8 @@ public:
     bool isAvailable() const { return m_available; }
     QString errorText() const { return m_error; }
 
-    bool pause();    // stops the server; its data stays
-    bool resume();   // starts it again on the same port
+    bool pause(); // stops the server; its data stays
+    bool resume(); // starts it again on the same port
 
 private:
     bool run(const QString &command, QByteArray *output = nullptr);
@@ -36,11 +36,11 @@ private:
 } // namespace testpgserver
 
 // Skips the test when no script is named; fails it when the server did not start.
-#define OWNSERVER_REQUIRE(server)                                                                              \
-    do {                                                                                                       \
-        if (!(server).isAvailable()) {                                                                         \
-            if ((server).errorText().isEmpty())                                                                \
-                QSKIP("QORVI_TEST_PG_SERVER names no script that makes a server of the test's own");          \
-            QFAIL(qPrintable((server).errorText()));                                                           \
-        }                                                                                                      \
+#define OWNSERVER_REQUIRE(server)                                                                                      \
+    do {                                                                                                               \
+        if (!(server).isAvailable()) {                                                                                 \
+            if ((server).errorText().isEmpty())                                                                        \
+                QSKIP("QORVI_TEST_PG_SERVER names no script that makes a server of the test's own");                   \
+            QFAIL(qPrintable((server).errorText()));                                                                   \
+        }                                                                                                              \
     } while (false)

@@ -36,13 +36,19 @@ QString textOf(Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     switch (key) {
     case Qt::Key_Return:
-    case Qt::Key_Enter: return QStringLiteral("\r");
+    case Qt::Key_Enter:
+        return QStringLiteral("\r");
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: return QStringLiteral("\t");
-    case Qt::Key_Space: return QStringLiteral(" ");
-    case Qt::Key_Escape: return QString(QChar(27));
-    case Qt::Key_Backspace: return QString(QChar(8));
-    default: break;
+    case Qt::Key_Backtab:
+        return QStringLiteral("\t");
+    case Qt::Key_Space:
+        return QStringLiteral(" ");
+    case Qt::Key_Escape:
+        return QString(QChar(27));
+    case Qt::Key_Backspace:
+        return QString(QChar(8));
+    default:
+        break;
     }
     if (key >= Qt::Key_0 && key <= Qt::Key_9)
         return QString(QChar(int(key)));

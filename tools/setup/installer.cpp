@@ -1,14 +1,14 @@
 #include "tools/setup/installer.h"
 
+#include "globals/connectionprofile.h"
+#include "globals/globals.h"
+#include "globals/schema.h"
 #include "platform/tripledes/tripledes.h"
 #include "runtime/files/profilefile.h"
 #include "runtime/files/regularfile.h"
 #include "runtime/sql/transaction.h"
 #include "runtime/text/gbk.h"
 #include "shared/functions/f_cipher_enc.h"
-#include "globals/connectionprofile.h"
-#include "globals/globals.h"
-#include "globals/schema.h"
 
 #include <QDir>
 #include <QDirIterator>

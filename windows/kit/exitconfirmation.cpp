@@ -1,7 +1,7 @@
 #include "windows/kit/exitconfirmation.h"
 
-#include "runtime/ui/messagebox.h"
 #include "globals/globals.h"
+#include "runtime/ui/messagebox.h"
 
 namespace kit {
 

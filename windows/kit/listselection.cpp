@@ -141,7 +141,8 @@ long ListSelection::cb_del_clicked()
         if (m_buttons.cb_select->text() == selectAllCaption())
             m_buttons.cb_select->setText(cancelCaption());
     }
-    const QString question = selected == 1 ? QStringLiteral("是否删除当前记录？") : QStringLiteral("是否删除所选记录？");
+    const QString question
+        = selected == 1 ? QStringLiteral("是否删除当前记录？") : QStringLiteral("是否删除所选记录？");
     if (rt::messageBox(QStringLiteral("提示信息"), question, rt::Icon::Exclamation, rt::Buttons::YesNo, 2) != 1) {
         dw->selectRow(0, false);
         m_buttons.cb_select->setText(selectAllCaption());

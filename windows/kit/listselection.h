@@ -60,8 +60,8 @@ public:
 
     ListSelection(rt::dw::Control *list, State state, Buttons buttons, Differences differences);
 
-    static QString selectAllCaption();   // "全选[&A]"
-    static QString cancelCaption();      // "取消[&C]"
+    static QString selectAllCaption(); // "全选[&A]"
+    static QString cancelCaption(); // "取消[&C]"
 
     // The handlers. The constructor makes the list's clicked and doubleclicked run the first two.
     long clicked(long row, const QString &dwo);

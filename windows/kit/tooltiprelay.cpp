@@ -1,8 +1,8 @@
 #include "windows/kit/tooltiprelay.h"
 
+#include "globals/globals.h"
 #include "runtime/ui/window.h"
 #include "shared/objects/uo_tooltip.h"
-#include "globals/globals.h"
 
 #include <QMouseEvent>
 #include <QWidget>

@@ -7,14 +7,18 @@ using namespace rt::dw;
 
 Definition d_xtgl_rzgl()
 {
-    const QList<Code> userTypes = {{QStringLiteral("管理员"), QStringLiteral("1")},
-                                   {QStringLiteral("开票员"), QStringLiteral("2")}};
+    const QList<Code> userTypes
+        = { { QStringLiteral("管理员"), QStringLiteral("1") }, { QStringLiteral("开票员"), QStringLiteral("2") } };
     const QList<Code> operations = {
-        {QStringLiteral("登陆"), QStringLiteral("01")}, {QStringLiteral("退出"), QStringLiteral("02")},
-        {QStringLiteral("开具"), QStringLiteral("03")}, {QStringLiteral("作废"), QStringLiteral("04")},
-        {QStringLiteral("更改"), QStringLiteral("05")}, {QStringLiteral("删除"), QStringLiteral("06")},
-        {QStringLiteral("导入"), QStringLiteral("07")}, {QStringLiteral("恢复"), QStringLiteral("08")},
-        {QStringLiteral("出错"), QStringLiteral("09")},
+        { QStringLiteral("登陆"), QStringLiteral("01") },
+        { QStringLiteral("退出"), QStringLiteral("02") },
+        { QStringLiteral("开具"), QStringLiteral("03") },
+        { QStringLiteral("作废"), QStringLiteral("04") },
+        { QStringLiteral("更改"), QStringLiteral("05") },
+        { QStringLiteral("删除"), QStringLiteral("06") },
+        { QStringLiteral("导入"), QStringLiteral("07") },
+        { QStringLiteral("恢复"), QStringLiteral("08") },
+        { QStringLiteral("出错"), QStringLiteral("09") },
     };
 
     Definition d;
@@ -22,14 +26,14 @@ Definition d_xtgl_rzgl()
     d.style = Style::Grid;
     // The counter is a whole number: a file's counter that does not fit is refused, never rounded.
     d.columns = {
-        {QStringLiteral("rz_sj"), ColumnType::DateTime, 0, QStringLiteral("RZ_SJ"), {}, {}},
-        {QStringLiteral("rz_jsq"), ColumnType::Long, 0, QStringLiteral("RZ_JSQ"), {}, {}},
-        {QStringLiteral("yh_id"), ColumnType::Char, 20, QStringLiteral("YH_ID"), {}, {}},
-        {QStringLiteral("yh_lx"), ColumnType::Char, 1, QStringLiteral("YH_LX"), userTypes, {}},
-        {QStringLiteral("cz_lx"), ColumnType::Char, 2, QStringLiteral("CZ_LX"), operations, {}},
-        {QStringLiteral("cz_ym"), ColumnType::Char, 50, QStringLiteral("CZ_YM"), {}, {}},
-        {QStringLiteral("cz_bm"), ColumnType::Char, 40, QStringLiteral("CZ_BM"), {}, {}},
-        {QStringLiteral("cz_jg"), ColumnType::Char, 100, QStringLiteral("CZ_JG"), {}, {}},
+        { QStringLiteral("rz_sj"), ColumnType::DateTime, 0, QStringLiteral("RZ_SJ"), {}, {} },
+        { QStringLiteral("rz_jsq"), ColumnType::Long, 0, QStringLiteral("RZ_JSQ"), {}, {} },
+        { QStringLiteral("yh_id"), ColumnType::Char, 20, QStringLiteral("YH_ID"), {}, {} },
+        { QStringLiteral("yh_lx"), ColumnType::Char, 1, QStringLiteral("YH_LX"), userTypes, {} },
+        { QStringLiteral("cz_lx"), ColumnType::Char, 2, QStringLiteral("CZ_LX"), operations, {} },
+        { QStringLiteral("cz_ym"), ColumnType::Char, 50, QStringLiteral("CZ_YM"), {}, {} },
+        { QStringLiteral("cz_bm"), ColumnType::Char, 40, QStringLiteral("CZ_BM"), {}, {} },
+        { QStringLiteral("cz_jg"), ColumnType::Char, 100, QStringLiteral("CZ_JG"), {}, {} },
     };
     // Entries of one time stamp stand in a fixed order, the later counter first.
     d.sql = QStringLiteral("SELECT RZ_SJ, RZ_JSQ, YH_ID, YH_LX, CZ_LX, CZ_YM, CZ_BM, CZ_JG FROM QTXTRZGL "
@@ -38,11 +42,13 @@ Definition d_xtgl_rzgl()
         + QStringLiteral(" AND (YH_LX = :as_yh_lx OR :as_yh_lx = '0') AND (CZ_LX = :as_cz_lx OR :as_cz_lx = '00') "
                          "ORDER BY RZ_SJ DESC, RZ_JSQ DESC");
     d.arguments = {
-        {QStringLiteral("adt_kprq_qs"), ColumnType::DateTime}, {QStringLiteral("adt_kprq_zz"), ColumnType::DateTime},
-        {QStringLiteral("as_yh_id"), ColumnType::Char},        {QStringLiteral("as_yh_lx"), ColumnType::Char},
-        {QStringLiteral("as_cz_lx"), ColumnType::Char},
+        { QStringLiteral("adt_kprq_qs"), ColumnType::DateTime },
+        { QStringLiteral("adt_kprq_zz"), ColumnType::DateTime },
+        { QStringLiteral("as_yh_id"), ColumnType::Char },
+        { QStringLiteral("as_yh_lx"), ColumnType::Char },
+        { QStringLiteral("as_cz_lx"), ColumnType::Char },
     };
-    d.update = {QStringLiteral("QTXTRZGL"), {QStringLiteral("rz_sj"), QStringLiteral("rz_jsq")}, {}};
+    d.update = { QStringLiteral("QTXTRZGL"), { QStringLiteral("rz_sj"), QStringLiteral("rz_jsq") }, {} };
     d.headerHeight = 72;
     d.detailHeight = 72;
 

@@ -41,26 +41,30 @@ EditStyle list()
 
 Definition d_xtgl_rzgl_query()
 {
-    const QList<Code> userTypes = {{QStringLiteral("全  部"), QStringLiteral("0")},
-                                   {QStringLiteral("管理员"), QStringLiteral("1")},
-                                   {QStringLiteral("开票员"), QStringLiteral("2")}};
+    const QList<Code> userTypes = { { QStringLiteral("全  部"), QStringLiteral("0") },
+        { QStringLiteral("管理员"), QStringLiteral("1") }, { QStringLiteral("开票员"), QStringLiteral("2") } };
     const QList<Code> operations = {
-        {QStringLiteral("全部"), QStringLiteral("00")}, {QStringLiteral("登陆"), QStringLiteral("01")},
-        {QStringLiteral("退出"), QStringLiteral("02")}, {QStringLiteral("开具"), QStringLiteral("03")},
-        {QStringLiteral("作废"), QStringLiteral("04")}, {QStringLiteral("更改"), QStringLiteral("05")},
-        {QStringLiteral("删除"), QStringLiteral("06")}, {QStringLiteral("导入"), QStringLiteral("07")},
-        {QStringLiteral("恢复"), QStringLiteral("08")}, {QStringLiteral("出错"), QStringLiteral("09")},
+        { QStringLiteral("全部"), QStringLiteral("00") },
+        { QStringLiteral("登陆"), QStringLiteral("01") },
+        { QStringLiteral("退出"), QStringLiteral("02") },
+        { QStringLiteral("开具"), QStringLiteral("03") },
+        { QStringLiteral("作废"), QStringLiteral("04") },
+        { QStringLiteral("更改"), QStringLiteral("05") },
+        { QStringLiteral("删除"), QStringLiteral("06") },
+        { QStringLiteral("导入"), QStringLiteral("07") },
+        { QStringLiteral("恢复"), QStringLiteral("08") },
+        { QStringLiteral("出错"), QStringLiteral("09") },
     };
 
     Definition d;
     d.name = QStringLiteral("d_xtgl_rzgl_query");
     d.style = Style::FreeForm;
     d.columns = {
-        {QStringLiteral("qtxtrzgl_rz_sj"), ColumnType::DateTime, 0, QString(), {}, {}},
-        {QStringLiteral("qtxtrzgl_rz_sj_1"), ColumnType::DateTime, 0, QString(), {}, {}},
-        {QStringLiteral("qtxtrzgl_yh_id"), ColumnType::Char, 20, QString(), {}, {}},
-        {QStringLiteral("qtxtrzgl_yh_lx"), ColumnType::Char, 1, QString(), userTypes, {}},
-        {QStringLiteral("qtxtrzgl_cz_lx"), ColumnType::Char, 2, QString(), operations, {}},
+        { QStringLiteral("qtxtrzgl_rz_sj"), ColumnType::DateTime, 0, QString(), {}, {} },
+        { QStringLiteral("qtxtrzgl_rz_sj_1"), ColumnType::DateTime, 0, QString(), {}, {} },
+        { QStringLiteral("qtxtrzgl_yh_id"), ColumnType::Char, 20, QString(), {}, {} },
+        { QStringLiteral("qtxtrzgl_yh_lx"), ColumnType::Char, 1, QString(), userTypes, {} },
+        { QStringLiteral("qtxtrzgl_cz_lx"), ColumnType::Char, 2, QString(), operations, {} },
     };
     d.detailHeight = 396;
 
@@ -79,7 +83,7 @@ Definition d_xtgl_rzgl_query()
         input(QStringLiteral("qtxtrzgl_rz_sj_1"), 1829, 44, 20, QStringLiteral("请输入操作的终止日期！"), dateMask()),
         label(QStringLiteral("qtxtrzgl_yh_id_t"), QStringLiteral("用户ＩＤ："), 87, 176),
         input(QStringLiteral("qtxtrzgl_yh_id"), 512, 176, 30, QStringLiteral("请输入用户ＩＤ，长度为０－２０个字符！"),
-              users),
+            users),
         label(QStringLiteral("qtxtrzgl_yh_lx_t"), QStringLiteral("用户类型："), 1399, 176),
         input(QStringLiteral("qtxtrzgl_yh_lx"), 1829, 176, 40, QStringLiteral("请选择用户类型！"), list()),
         label(QStringLiteral("qtxtrzgl_cz_lx_t"), QStringLiteral("操作类型："), 87, 308),

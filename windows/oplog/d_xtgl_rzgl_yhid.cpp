@@ -11,8 +11,8 @@ Definition d_xtgl_rzgl_yhid()
     d.name = QStringLiteral("d_xtgl_rzgl_yhid");
     d.style = Style::Grid;
     d.columns = {
-        {QStringLiteral("yh_id"), ColumnType::Char, 20, QStringLiteral("YH_ID"), {}, {}},
-        {QStringLiteral("yh_mc"), ColumnType::Char, 40, QStringLiteral("YH_MC"), {}, {}},
+        { QStringLiteral("yh_id"), ColumnType::Char, 20, QStringLiteral("YH_ID"), {}, {} },
+        { QStringLiteral("yh_mc"), ColumnType::Char, 40, QStringLiteral("YH_MC"), {}, {} },
     };
     d.sql = QStringLiteral("SELECT YH_ID, YH_MC FROM QTYHXX");
     d.detailHeight = 64;

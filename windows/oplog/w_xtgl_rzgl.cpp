@@ -1,16 +1,16 @@
 #include "windows/oplog/w_xtgl_rzgl.h"
 
+#include "globals/globals.h"
 #include "runtime/dw/control.h"
 #include "runtime/files/path.h"
+#include "runtime/sql/dialect.h"
 #include "runtime/text/gbk.h"
 #include "runtime/ui/application.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/messagebox.h"
 #include "runtime/ui/units.h"
-#include "runtime/sql/dialect.h"
 #include "shared/functions/f_write_log.h"
 #include "shared/objects/uo_tooltip.h"
-#include "globals/globals.h"
 #include "windows/kit/closebutton.h"
 #include "windows/kit/dberrorsuppression.h"
 #include "windows/kit/dwkeys.h"
@@ -53,7 +53,8 @@ void w_xtgl_rzgl::setClock(std::function<QDate()> today)
     todayClock() = std::move(today);
 }
 
-w_xtgl_rzgl::w_xtgl_rzgl() : rt::Window(QStringLiteral("w_xtgl_rzgl"))
+w_xtgl_rzgl::w_xtgl_rzgl()
+    : rt::Window(QStringLiteral("w_xtgl_rzgl"))
 {
     setKind(rt::WindowKind::Main);
     setTitle(QStringLiteral("日志管理"));
@@ -71,37 +72,41 @@ w_xtgl_rzgl::~w_xtgl_rzgl() = default;
 void w_xtgl_rzgl::create()
 {
     const QFont normal = rt::font(QStringLiteral("宋体"), 9);
-    cb_select = rt::make<rt::CommandButton>(this, {"cb_select", kit::ListSelection::selectAllCaption(),
-                                                   QStringLiteral("选择日志记录！"), 1111, 1532, 302, 100, 30, true,
-                                                   true, normal});
-    cb_del = rt::make<rt::CommandButton>(this, {"cb_del", QStringLiteral("删除(&D)"), QStringLiteral("删除日志记录！"),
-                                                1481, 1532, 302, 100, 40, true, true, normal});
-    st_result = rt::make<rt::StaticText>(this, {"st_result", "", QStringLiteral("查询操作日志结果条数！"), 2930, 340, 320,
-                                                92, 0, true, true, normal});
+    cb_select = rt::make<rt::CommandButton>(this,
+        { "cb_select", kit::ListSelection::selectAllCaption(), QStringLiteral("选择日志记录！"), 1111, 1532, 302, 100,
+            30, true, true, normal });
+    cb_del = rt::make<rt::CommandButton>(this,
+        { "cb_del", QStringLiteral("删除(&D)"), QStringLiteral("删除日志记录！"), 1481, 1532, 302, 100, 40, true, true,
+            normal });
+    st_result = rt::make<rt::StaticText>(
+        this, { "st_result", "", QStringLiteral("查询操作日志结果条数！"), 2930, 340, 320, 92, 0, true, true, normal });
     dw_show = new rt::dw::Control;
-    rt::place(this, dw_show, {"dw_show", "", QStringLiteral("查询结果（双击删除当前记录）！"), 137, 512, 3131, 992, 0});
-    st_show = rt::make<rt::StaticText>(this, {"st_show", QStringLiteral("查询结果︵双击删除当前记录 ︶"), "", 50, 660, 73,
-                                              700, 0, true, true, normal});
-    st_query = rt::make<rt::StaticText>(this, {"st_query", QStringLiteral("查询条件"), "", 50, 140, 73, 208, 0, true,
-                                               true, normal});
+    rt::place(
+        this, dw_show, { "dw_show", "", QStringLiteral("查询结果（双击删除当前记录）！"), 137, 512, 3131, 992, 0 });
+    st_show = rt::make<rt::StaticText>(this,
+        { "st_show", QStringLiteral("查询结果︵双击删除当前记录 ︶"), "", 50, 660, 73, 700, 0, true, true, normal });
+    st_query = rt::make<rt::StaticText>(
+        this, { "st_query", QStringLiteral("查询条件"), "", 50, 140, 73, 208, 0, true, true, normal });
     dw_query = new rt::dw::Control;
-    rt::place(this, dw_query, {"dw_query", "", QStringLiteral("请输入查询条件！"), 137, 40, 2738, 432, 10});
-    cb_restore = rt::make<rt::CommandButton>(this, {"cb_restore", QStringLiteral("恢复(&R)"),
-                                                    QStringLiteral("恢复日志！"), 2592, 1532, 302, 100, 70, true, true,
-                                                    normal});
-    cb_backup = rt::make<rt::CommandButton>(this, {"cb_backup", QStringLiteral("备份[&B]"), QStringLiteral("备份日志！"),
-                                                   2222, 1532, 302, 100, 60, true, true, normal});
-    cb_exit = rt::make<rt::CommandButton>(this, {"cb_exit", QStringLiteral("退出(&X)"),
-                                                 QStringLiteral("退出日志管理！"), 2962, 1532, 302, 100, 80, true, true,
-                                                 normal});
-    cb_save = rt::make<rt::CommandButton>(this, {"cb_save", QStringLiteral("保存[&S]"), QStringLiteral("保存日志！"),
-                                                 1851, 1532, 302, 100, 50, true, true, normal});
-    cb_query = rt::make<rt::CommandButton>(this, {"cb_query", QStringLiteral("查询(&Q)"),
-                                                  QStringLiteral("查询操作日志！"), 2962, 104, 256, 92, 20, true, true,
-                                                  normal});
-    gb_query = rt::make<rt::GroupBox>(this, {"gb_query", "", "", 2912, 16, 357, 240, 0, true, true, normal});
-    gb_result = rt::make<rt::GroupBox>(this, {"gb_result", QStringLiteral("  结果条数  "), "", 2912, 260, 357, 212, 0,
-                                              true, true, normal});
+    rt::place(this, dw_query, { "dw_query", "", QStringLiteral("请输入查询条件！"), 137, 40, 2738, 432, 10 });
+    cb_restore = rt::make<rt::CommandButton>(this,
+        { "cb_restore", QStringLiteral("恢复(&R)"), QStringLiteral("恢复日志！"), 2592, 1532, 302, 100, 70, true, true,
+            normal });
+    cb_backup = rt::make<rt::CommandButton>(this,
+        { "cb_backup", QStringLiteral("备份[&B]"), QStringLiteral("备份日志！"), 2222, 1532, 302, 100, 60, true, true,
+            normal });
+    cb_exit = rt::make<rt::CommandButton>(this,
+        { "cb_exit", QStringLiteral("退出(&X)"), QStringLiteral("退出日志管理！"), 2962, 1532, 302, 100, 80, true, true,
+            normal });
+    cb_save = rt::make<rt::CommandButton>(this,
+        { "cb_save", QStringLiteral("保存[&S]"), QStringLiteral("保存日志！"), 1851, 1532, 302, 100, 50, true, true,
+            normal });
+    cb_query = rt::make<rt::CommandButton>(this,
+        { "cb_query", QStringLiteral("查询(&Q)"), QStringLiteral("查询操作日志！"), 2962, 104, 256, 92, 20, true, true,
+            normal });
+    gb_query = rt::make<rt::GroupBox>(this, { "gb_query", "", "", 2912, 16, 357, 240, 0, true, true, normal });
+    gb_result = rt::make<rt::GroupBox>(
+        this, { "gb_result", QStringLiteral("  结果条数  "), "", 2912, 260, 357, 212, 0, true, true, normal });
 
     // One character wide: the captions read from top to bottom.
     st_show->setVertical(true);
@@ -116,11 +121,10 @@ void w_xtgl_rzgl::create()
     kit::ListSelection::Differences differences;
     differences.focusFirst = dw_query;
     differences.showCount = [this](long count) { st_result->setText(QString::number(count)); };
-    differences.disableWhenEmpty = {cb_backup};
-    m_selection = kit::attach<kit::ListSelection>(dw_show, kit::ListSelection::State{&il_currow, &ib_clicked,
-                                                                                     &is_clickedtitle},
-                                                  kit::ListSelection::Buttons{cb_select, cb_del, cb_save},
-                                                  std::move(differences));
+    differences.disableWhenEmpty = { cb_backup };
+    m_selection = kit::attach<kit::ListSelection>(dw_show,
+        kit::ListSelection::State { &il_currow, &ib_clicked, &is_clickedtitle },
+        kit::ListSelection::Buttons { cb_select, cb_del, cb_save }, std::move(differences));
 
     dw_query->setDataObject(QStringLiteral("d_xtgl_rzgl_query"));
     kit::attach<kit::DbErrorSuppression>(dw_query);
@@ -129,8 +133,8 @@ void w_xtgl_rzgl::create()
 
     kit::attach<kit::KeyNavigation>(this, kit::KeyNavigation::AllArrows);
     kit::attach<kit::CloseButton>(cb_exit);
-    for (QWidget *w : std::initializer_list<QWidget *>{cb_select, cb_del, st_result, dw_show, dw_query, cb_restore,
-                                                        cb_backup, cb_exit, cb_save, cb_query})
+    for (QWidget *w : std::initializer_list<QWidget *> {
+             cb_select, cb_del, st_result, dw_show, dw_query, cb_restore, cb_backup, cb_exit, cb_save, cb_query })
         kit::attach<kit::TooltipRelay>(w, iuo_tooltip.get());
 
     connect(cb_query, &QPushButton::clicked, this, [this] { cb_query_clicked(); });
@@ -152,8 +156,8 @@ long w_xtgl_rzgl::open()
     dw_query->setTransObject(&sqlca);
     dw_show->setTransObject(&sqlca);
     ii_id_query = iuo_tooltip->of_addtool(dw_query, rt::tagOf(dw_query), 0);
-    for (QWidget *c : std::initializer_list<QWidget *>{dw_show, st_result, cb_query, cb_select, cb_del, cb_save,
-                                                        cb_backup, cb_restore, cb_exit})
+    for (QWidget *c : std::initializer_list<QWidget *> {
+             dw_show, st_result, cb_query, cb_select, cb_del, cb_save, cb_backup, cb_restore, cb_exit })
         iuo_tooltip->of_addtool(c, rt::tagOf(c), 0);
 
     const QDate now = today();
@@ -167,7 +171,7 @@ long w_xtgl_rzgl::open()
     dw_query->setItem(row, QStringLiteral("qtxtrzgl_yh_lx"), QStringLiteral("0"));
     dw_query->setItem(row, QStringLiteral("qtxtrzgl_cz_lx"), QStringLiteral("00"));
     st_result->setText(QStringLiteral("0"));
-    for (QWidget *b : std::initializer_list<QWidget *>{cb_select, cb_del, cb_save, cb_backup})
+    for (QWidget *b : std::initializer_list<QWidget *> { cb_select, cb_del, cb_save, cb_backup })
         b->setEnabled(false);
     il_currow = 0;
     ib_clicked = false;
@@ -197,7 +201,8 @@ long w_xtgl_rzgl::cb_query_clicked()
     const QDate ldate_kprq_qs = dateOf("qtxtrzgl_rz_sj", QDate(1950, 1, 1));
     const QDate ldate_kprq_zz = dateOf("qtxtrzgl_rz_sj_1", QDate(2999, 12, 31));
     if (ldate_kprq_qs > ldate_kprq_zz) {
-        rt::messageBox(QStringLiteral("错误信息"), QStringLiteral("开票起始日期晚于开票终止日期！"), rt::Icon::StopSign);
+        rt::messageBox(
+            QStringLiteral("错误信息"), QStringLiteral("开票起始日期晚于开票终止日期！"), rt::Icon::StopSign);
         dw_query->scrollToRow(ll_row);
         dw_query->setColumn(QStringLiteral("qtxtrzgl_rz_sj"));
         dw_query->setFocus();
@@ -223,12 +228,12 @@ long w_xtgl_rzgl::cb_query_clicked()
     w_public_show::showPopup();
     dw_show->setRedraw(false);
     dw_show->reset();
-    ll_row = dw_show->retrieve({ldt_kprq_qs, ldt_kprq_zz, ls_yh_id, ls_yh_lx, ls_cz_lx});
+    ll_row = dw_show->retrieve({ ldt_kprq_qs, ldt_kprq_zz, ls_yh_id, ls_yh_lx, ls_cz_lx });
     dw_show->setRedraw(true);
     w_public_show::hidePopup();
 
     cb_select->setText(kit::ListSelection::selectAllCaption());
-    for (QWidget *b : std::initializer_list<QWidget *>{cb_select, cb_del, cb_backup})
+    for (QWidget *b : std::initializer_list<QWidget *> { cb_select, cb_del, cb_backup })
         b->setEnabled(ll_row > 0);
     st_result->setText(QString::number(ll_row));
     il_currow = 0;
@@ -295,14 +300,20 @@ long w_xtgl_rzgl::cb_backup_clicked()
 QString w_xtgl_rzgl::importReason(long code)
 {
     static const QStringList reasons = {
-        QStringLiteral("数据行太多"),       QStringLiteral("没有数据行"),
-        QStringLiteral("空文件"),           QStringLiteral("参数无效"),
-        QStringLiteral("输入无效"),         QStringLiteral("不能打开文件"),
-        QStringLiteral("不能关闭文件"),     QStringLiteral("读文件内容时出错"),
-        QStringLiteral("指定的文件不是文本文件"), QStringLiteral("用户取消了数据装入过程"),
-        QStringLiteral("指定的文件不是本系统支持的文件"), QStringLiteral(""),
+        QStringLiteral("数据行太多"),
+        QStringLiteral("没有数据行"),
+        QStringLiteral("空文件"),
+        QStringLiteral("参数无效"),
+        QStringLiteral("输入无效"),
+        QStringLiteral("不能打开文件"),
+        QStringLiteral("不能关闭文件"),
+        QStringLiteral("读文件内容时出错"),
+        QStringLiteral("指定的文件不是文本文件"),
+        QStringLiteral("用户取消了数据装入过程"),
+        QStringLiteral("指定的文件不是本系统支持的文件"),
+        QStringLiteral(""),
     };
-    const long index = -code;   // 0 the first reason, -11 the twelfth
+    const long index = -code; // 0 the first reason, -11 the twelfth
     return index >= 0 && index < reasons.size() ? reasons.at(index) : QStringLiteral("");
 }
 
@@ -315,7 +326,7 @@ long w_xtgl_rzgl::cb_restore_clicked()
     if (rt::folderDialog(QStringLiteral("请选择要恢复数据的路径"), ls_folder) != 1 || ls_folder.isNull()
         || rt::gbk::trim(ls_folder).isEmpty())
         return 0;
-    for (QWidget *b : std::initializer_list<QWidget *>{cb_select, cb_del, cb_save, cb_backup})
+    for (QWidget *b : std::initializer_list<QWidget *> { cb_select, cb_del, cb_save, cb_backup })
         b->setEnabled(false);
     st_result->setText(QStringLiteral("0"));
     const QString ls_path = ls_folder + QStringLiteral("\\系统日志.txt");
@@ -340,7 +351,7 @@ long w_xtgl_rzgl::cb_restore_clicked()
         w_public_show::hidePopup();
         f_write_log(gs_yh_id, gs_yh_lx, QStringLiteral("09"), kPage, kTable, QStringLiteral("日志记录恢复失败！"));
         rt::messageBox(QStringLiteral("出错信息"), QStringLiteral("数据恢复失败！") + QLatin1Char('\n') + reason,
-                       rt::Icon::StopSign);
+            rt::Icon::StopSign);
         il_currow = 0;
         ib_clicked = false;
         return 0;
@@ -349,7 +360,7 @@ long w_xtgl_rzgl::cb_restore_clicked()
     w_public_show::hidePopup();
     f_write_log(gs_yh_id, gs_yh_lx, QStringLiteral("08"), kPage, kTable, QStringLiteral("日志记录恢复成功！"));
     rt::messageBox(QStringLiteral("提示信息"), QStringLiteral("数据恢复成功！"), rt::Icon::Exclamation);
-    for (QWidget *b : std::initializer_list<QWidget *>{cb_select, cb_del, cb_backup})
+    for (QWidget *b : std::initializer_list<QWidget *> { cb_select, cb_del, cb_backup })
         b->setEnabled(true);
     st_result->setText(QString::number(n));
     il_currow = 0;

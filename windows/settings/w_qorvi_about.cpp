@@ -1,10 +1,10 @@
 #include "windows/settings/w_qorvi_about.h"
 
+#include "globals/globals.h"
 #include "runtime/ui/application.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/messagebox.h"
 #include "runtime/ui/units.h"
-#include "globals/globals.h"
 
 #include <QApplication>
 #include <QPainter>

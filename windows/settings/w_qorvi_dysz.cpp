@@ -1,5 +1,7 @@
 #include "windows/settings/w_qorvi_dysz.h"
 
+#include "globals/globals.h"
+#include "globals/printprofile.h"
 #include "runtime/dw/control.h"
 #include "runtime/text/number.h"
 #include "runtime/ui/controls.h"
@@ -8,8 +10,6 @@
 #include "shared/functions/f_numtocap.h"
 #include "shared/functions/f_printer_setup.h"
 #include "shared/objects/uo_tooltip.h"
-#include "globals/globals.h"
-#include "globals/printprofile.h"
 #include "windows/kit/closebutton.h"
 #include "windows/kit/dberrorsuppression.h"
 #include "windows/kit/keynavigation.h"

@@ -21,7 +21,8 @@ void w_splash::create()
 {
     p_splash = new rt::Picture(canvas());
     p_splash->setPictureName(QStringLiteral(".\\image\\qorvi.jpg"));
-    rt::place(this, p_splash, {QStringLiteral("p_splash"), {}, QStringLiteral("本系统正在启动，请稍等！"), 0, 0, 987, 704, 0});
+    rt::place(this, p_splash,
+        { QStringLiteral("p_splash"), {}, QStringLiteral("本系统正在启动，请稍等！"), 0, 0, 987, 704, 0 });
     p_splash->setFocusPolicy(Qt::NoFocus);
     p_splash->setCursor(Qt::WaitCursor);
     connect(p_splash, &rt::Picture::clicked, this, &w_splash::p_splash_clicked);

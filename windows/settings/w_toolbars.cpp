@@ -1,11 +1,11 @@
 #include "windows/settings/w_toolbars.h"
 
+#include "globals/globals.h"
 #include "runtime/files/profilefile.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/menu.h"
 #include "runtime/ui/toolbar.h"
 #include "shared/functions/f_get_toolbar_indexes.h"
-#include "globals/globals.h"
 #include "windows/kit/closebutton.h"
 #include "windows/kit/keynavigation.h"
 #include "windows/kit/tooltiprelay.h"

@@ -56,8 +56,9 @@ Definition d_xtgl_yhxx_register()
     d.name = QStringLiteral("d_xtgl_yhxx_register");
     d.style = Style::FreeForm;
     d.columns = d_xtgl_yhxx_columns();
-    d.sql = QStringLiteral("SELECT YH_ID, YH_MC, YH_KL, YH_LX, ISENTER, FPSYZS, BSSYTS FROM QTYHXX WHERE YH_ID = :as_yh_id");
-    d.arguments = {{QStringLiteral("as_yh_id"), ColumnType::Char}};
+    d.sql = QStringLiteral(
+        "SELECT YH_ID, YH_MC, YH_KL, YH_LX, ISENTER, FPSYZS, BSSYTS FROM QTYHXX WHERE YH_ID = :as_yh_id");
+    d.arguments = { { QStringLiteral("as_yh_id"), ColumnType::Char } };
     d.update = d_xtgl_yhxx_update();
     d.detailHeight = 1260;
 

@@ -25,7 +25,7 @@ Definition d_xtgl_yhxx_show()
     d.columns = d_xtgl_yhxx_columns();
     d.sql = QStringLiteral("SELECT YH_ID, YH_MC, YH_KL, YH_LX, ISENTER, FPSYZS, BSSYTS FROM QTYHXX "
                            "WHERE YH_LX = :as_yh_lx OR :as_yh_lx = '0' ORDER BY YH_ID");
-    d.arguments = {{QStringLiteral("as_yh_lx"), ColumnType::Char}};
+    d.arguments = { { QStringLiteral("as_yh_lx"), ColumnType::Char } };
     d.update = d_xtgl_yhxx_update();
     d.headerHeight = 72;
     d.detailHeight = 72;

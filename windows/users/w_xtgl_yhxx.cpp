@@ -1,5 +1,6 @@
 #include "windows/users/w_xtgl_yhxx.h"
 
+#include "globals/globals.h"
 #include "runtime/dw/control.h"
 #include "runtime/text/gbk.h"
 #include "runtime/ui/application.h"
@@ -11,7 +12,6 @@
 #include "shared/functions/f_write_log.h"
 #include "shared/functions/f_yhxx.h"
 #include "shared/objects/uo_tooltip.h"
-#include "globals/globals.h"
 #include "windows/kit/closebutton.h"
 #include "windows/kit/dberrorsuppression.h"
 #include "windows/kit/dwkeys.h"
@@ -46,7 +46,8 @@ QString withoutSpaces(const QString &text)
 
 } // namespace
 
-w_xtgl_yhxx::w_xtgl_yhxx() : rt::Window(QStringLiteral("w_xtgl_yhxx"))
+w_xtgl_yhxx::w_xtgl_yhxx()
+    : rt::Window(QStringLiteral("w_xtgl_yhxx"))
 {
     setKind(rt::WindowKind::Main);
     setTitle(QStringLiteral("用户管理"));
@@ -64,37 +65,44 @@ w_xtgl_yhxx::~w_xtgl_yhxx() = default;
 void w_xtgl_yhxx::create()
 {
     const QFont normal = rt::font(QStringLiteral("宋体"), 9);
-    cb_save = rt::make<rt::CommandButton>(this, {"cb_save", QStringLiteral("保存[&S]"), QStringLiteral("保存用户信息！"),
-                                                 2688, 68, 256, 92, 60, true, true, normal});
+    cb_save = rt::make<rt::CommandButton>(this,
+        { "cb_save", QStringLiteral("保存[&S]"), QStringLiteral("保存用户信息！"), 2688, 68, 256, 92, 60, true, true,
+            normal });
     dw_show = new rt::dw::Control;
-    rt::place(this, dw_show, {"dw_show", "", QStringLiteral("用户信息！"), 91, 244, 3150, 1352, 10});
-    cb_exit = rt::make<rt::CommandButton>(this, {"cb_exit", QStringLiteral("退出[&X]"), QStringLiteral("退出用户管理！"),
-                                                 2981, 68, 256, 92, 80, true, true, normal});
-    rb_all = rt::make<rt::RadioButton>(this, {"rb_all", QStringLiteral("全部"), QStringLiteral("查询全部用户信息！"),
-                                              1097, 84, 219, 60, 0, true, true, normal});
-    rb_normal = rt::make<rt::RadioButton>(this, {"rb_normal", QStringLiteral("开票员"),
-                                                 QStringLiteral("查询权限为开票员的用户信息！"), 768, 84, 293, 60, 0,
-                                                 true, true, normal});
-    rb_admin = rt::make<rt::RadioButton>(this, {"rb_admin", QStringLiteral("管理员"),
-                                                QStringLiteral("查询权限为管理员的用户信息！"), 439, 84, 293, 60, 0, true,
-                                                true, normal});
-    st_query = rt::make<rt::StaticText>(this, {"st_query", QStringLiteral("查询："), "", 169, 84, 192, 64, 0, true, true,
-                                               rt::font(QStringLiteral("宋体"), 9, true)});
-    gb_query = rt::make<rt::GroupBox>(this, {"gb_query", "", "", 379, 32, 992, 140, 0, true, true, normal});
-    gb_show = rt::make<rt::GroupBox>(this, {"gb_show", QStringLiteral("数量："), "", 46, 184, 3241, 1452, 0, true, true,
-                                            normal});
-    cb_select = rt::make<rt::CommandButton>(this, {"cb_select", kSelectAll, QStringLiteral("选择用户信息！"), 1518, 68,
-                                                   256, 92, 20, true, true, normal});
-    cb_add = rt::make<rt::CommandButton>(this, {"cb_add", QStringLiteral("增加[&I]"), QStringLiteral("增加用户信息！"),
-                                                1810, 68, 256, 92, 30, true, true, normal});
-    cb_del = rt::make<rt::CommandButton>(this, {"cb_del", QStringLiteral("删除[&D]"), QStringLiteral("删除用户信息！"),
-                                                2103, 68, 256, 92, 40, true, true, normal});
-    cb_modify = rt::make<rt::CommandButton>(this, {"cb_modify", QStringLiteral("修改[&M]"),
-                                                   QStringLiteral("修改用户信息！"), 2395, 68, 256, 92, 50, true, true,
-                                                   normal});
-    cb_back = rt::make<rt::CommandButton>(this, {"cb_back", QStringLiteral("返回[&B]"), QStringLiteral("返回用户管理！"),
-                                                 2981, 68, 256, 92, 70, true, true, normal});
-    st_cover = rt::make<rt::StaticText>(this, {"st_cover", "", "", 37, 0, 2633, 172, 0, false, true});
+    rt::place(this, dw_show, { "dw_show", "", QStringLiteral("用户信息！"), 91, 244, 3150, 1352, 10 });
+    cb_exit = rt::make<rt::CommandButton>(this,
+        { "cb_exit", QStringLiteral("退出[&X]"), QStringLiteral("退出用户管理！"), 2981, 68, 256, 92, 80, true, true,
+            normal });
+    rb_all = rt::make<rt::RadioButton>(this,
+        { "rb_all", QStringLiteral("全部"), QStringLiteral("查询全部用户信息！"), 1097, 84, 219, 60, 0, true, true,
+            normal });
+    rb_normal = rt::make<rt::RadioButton>(this,
+        { "rb_normal", QStringLiteral("开票员"), QStringLiteral("查询权限为开票员的用户信息！"), 768, 84, 293, 60, 0,
+            true, true, normal });
+    rb_admin = rt::make<rt::RadioButton>(this,
+        { "rb_admin", QStringLiteral("管理员"), QStringLiteral("查询权限为管理员的用户信息！"), 439, 84, 293, 60, 0,
+            true, true, normal });
+    st_query = rt::make<rt::StaticText>(this,
+        { "st_query", QStringLiteral("查询："), "", 169, 84, 192, 64, 0, true, true,
+            rt::font(QStringLiteral("宋体"), 9, true) });
+    gb_query = rt::make<rt::GroupBox>(this, { "gb_query", "", "", 379, 32, 992, 140, 0, true, true, normal });
+    gb_show = rt::make<rt::GroupBox>(
+        this, { "gb_show", QStringLiteral("数量："), "", 46, 184, 3241, 1452, 0, true, true, normal });
+    cb_select = rt::make<rt::CommandButton>(
+        this, { "cb_select", kSelectAll, QStringLiteral("选择用户信息！"), 1518, 68, 256, 92, 20, true, true, normal });
+    cb_add = rt::make<rt::CommandButton>(this,
+        { "cb_add", QStringLiteral("增加[&I]"), QStringLiteral("增加用户信息！"), 1810, 68, 256, 92, 30, true, true,
+            normal });
+    cb_del = rt::make<rt::CommandButton>(this,
+        { "cb_del", QStringLiteral("删除[&D]"), QStringLiteral("删除用户信息！"), 2103, 68, 256, 92, 40, true, true,
+            normal });
+    cb_modify = rt::make<rt::CommandButton>(this,
+        { "cb_modify", QStringLiteral("修改[&M]"), QStringLiteral("修改用户信息！"), 2395, 68, 256, 92, 50, true, true,
+            normal });
+    cb_back = rt::make<rt::CommandButton>(this,
+        { "cb_back", QStringLiteral("返回[&B]"), QStringLiteral("返回用户管理！"), 2981, 68, 256, 92, 70, true, true,
+            normal });
+    st_cover = rt::make<rt::StaticText>(this, { "st_cover", "", "", 37, 0, 2633, 172, 0, false, true });
     rt::setBackColour(st_cover, rt::buttonFaceColour());
     st_cover->setAutoFillBackground(true);
 
@@ -117,19 +125,18 @@ void w_xtgl_yhxx::create()
         if (id != gs_yh_id)
             return false;
         rt::messageBox(QStringLiteral("错误信息"),
-                       QStringLiteral("用户ＩＤ：") + id + QStringLiteral(" 是当登陆前用户，不能被删除！"),
-                       rt::Icon::StopSign);
+            QStringLiteral("用户ＩＤ：") + id + QStringLiteral(" 是当登陆前用户，不能被删除！"), rt::Icon::StopSign);
         return true;
     };
-    differences.showCount = [this](long count) { gb_show->setTitle(QStringLiteral("数量：") + QString::number(count)); };
+    differences.showCount
+        = [this](long count) { gb_show->setTitle(QStringLiteral("数量：") + QString::number(count)); };
     differences.afterDeletion = [this] {
         dw_show->setColumn(QStringLiteral("yh_id"));
         dw_show->setFocus();
     };
-    m_selection = kit::attach<kit::ListSelection>(dw_show, kit::ListSelection::State{&il_currow, &ib_clicked,
-                                                                                     &is_clickedtitle},
-                                                  kit::ListSelection::Buttons{cb_select, cb_del, cb_save},
-                                                  std::move(differences));
+    m_selection = kit::attach<kit::ListSelection>(dw_show,
+        kit::ListSelection::State { &il_currow, &ib_clicked, &is_clickedtitle },
+        kit::ListSelection::Buttons { cb_select, cb_del, cb_save }, std::move(differences));
     dw_show->onEditChanged = [this](long, const QString &, const QString &) {
         cb_save->setEnabled(true);
         return 0L;
@@ -141,8 +148,8 @@ void w_xtgl_yhxx::create()
 
     kit::attach<kit::KeyNavigation>(this, kit::KeyNavigation::AllArrows);
     kit::attach<kit::CloseButton>(cb_exit);
-    for (QWidget *w : std::initializer_list<QWidget *>{cb_save, dw_show, cb_exit, rb_all, rb_normal, rb_admin, cb_select,
-                                                        cb_add, cb_del, cb_modify, cb_back})
+    for (QWidget *w : std::initializer_list<QWidget *> {
+             cb_save, dw_show, cb_exit, rb_all, rb_normal, rb_admin, cb_select, cb_add, cb_del, cb_modify, cb_back })
         kit::attach<kit::TooltipRelay>(w, iuo_tooltip.get());
 
     connect(rb_all, &QRadioButton::clicked, this, [this] { wf_show(QStringLiteral("0")); });
@@ -165,8 +172,8 @@ long w_xtgl_yhxx::open()
         return 0;
     }
     dw_show->setTransObject(&sqlca);
-    for (QWidget *c : std::initializer_list<QWidget *>{dw_show, rb_admin, rb_normal, rb_all, cb_select, cb_add, cb_del,
-                                                        cb_modify, cb_save, cb_back, cb_exit})
+    for (QWidget *c : std::initializer_list<QWidget *> {
+             dw_show, rb_admin, rb_normal, rb_all, cb_select, cb_add, cb_del, cb_modify, cb_save, cb_back, cb_exit })
         iuo_tooltip->of_addtool(c, rt::tagOf(c), 0);
     rb_all->setChecked(true);
     wf_show(QStringLiteral("0"));
@@ -196,7 +203,7 @@ void w_xtgl_yhxx::wf_show(const QString &as_yh_lx)
     w_public_show::showPopup();
     giveDataObject(QStringLiteral("d_xtgl_yhxx_show"));
     dw_show->setRedraw(false);
-    const long ll_rowcount = dw_show->retrieve({as_yh_lx});
+    const long ll_rowcount = dw_show->retrieve({ as_yh_lx });
     dw_show->setRedraw(true);
     dw_show->setFocus();
     gb_show->setTitle(QStringLiteral("数量：") + QString::number(ll_rowcount));
@@ -212,7 +219,7 @@ void w_xtgl_yhxx::wf_system_admin_visible_enabled(long al_param, bool as_param)
     rb_normal->setEnabled(as_param);
     rb_all->setEnabled(as_param);
     if (al_param > 0) {
-        for (QWidget *b : std::initializer_list<QWidget *>{cb_select, cb_add, cb_del, cb_modify})
+        for (QWidget *b : std::initializer_list<QWidget *> { cb_select, cb_add, cb_del, cb_modify })
             b->setEnabled(as_param);
     } else {
         cb_select->setEnabled(false);
@@ -223,7 +230,8 @@ void w_xtgl_yhxx::wf_system_admin_visible_enabled(long al_param, bool as_param)
     cb_select->setText(kSelectAll);
     st_cover->setVisible(!as_param);
     // What the cover hides takes no focus: Tab from the form goes on to 保存, not to a button nobody sees.
-    for (QWidget *c : std::initializer_list<QWidget *>{rb_admin, rb_normal, rb_all, cb_select, cb_add, cb_del, cb_modify})
+    for (QWidget *c :
+        std::initializer_list<QWidget *> { rb_admin, rb_normal, rb_all, cb_select, cb_add, cb_del, cb_modify })
         c->setFocusPolicy(as_param ? Qt::StrongFocus : Qt::NoFocus);
     cb_back->setVisible(!as_param);
     cb_back->setEnabled(!as_param);
@@ -307,7 +315,7 @@ long w_xtgl_yhxx::cb_modify_clicked()
     giveDataObject(QStringLiteral("d_xtgl_yhxx_register"));
     dw_show->setRedraw(false);
     dw_show->reset();
-    const long found = dw_show->retrieve({ls_yh_id});
+    const long found = dw_show->retrieve({ ls_yh_id });
     dw_show->setRedraw(true);
     dw_show->modify(QStringLiteral("yh_id.Border=0 yh_id.TabSequence=0"));
     if (own)
@@ -358,7 +366,7 @@ long w_xtgl_yhxx::dw_show_ue_enterkey()
                 && c->focusPolicy() != Qt::NoFocus)
                 controls << c;
         std::sort(controls.begin(), controls.end(),
-                  [](QWidget *a, QWidget *b) { return rt::tabOrderOf(a) < rt::tabOrderOf(b); });
+            [](QWidget *a, QWidget *b) { return rt::tabOrderOf(a) < rt::tabOrderOf(b); });
         if (!controls.isEmpty()) {
             controls.first()->setFocus(Qt::TabFocusReason);
             return 1;
@@ -429,10 +437,10 @@ bool w_xtgl_yhxx::wf_check_data()
     if (ib_save) {
         const QString ls_temp = withoutSpaces(text("yh_id"));
         qint64 ll_count = 0;
-        sqlca.selectInto(QStringLiteral("SELECT count(*) FROM QTYHXX WHERE YH_ID = ?"), {ls_temp}, {&ll_count});
+        sqlca.selectInto(QStringLiteral("SELECT count(*) FROM QTYHXX WHERE YH_ID = ?"), { ls_temp }, { &ll_count });
         if (ll_count > 0) {
             refuse(QStringLiteral("用户ＩＤ为：") + ls_temp + QStringLiteral(" 在数据库中已经存在，请修改！"), ll_row,
-                   QStringLiteral("yh_id"));
+                QStringLiteral("yh_id"));
             return false;
         }
         ib_save = false;
@@ -451,8 +459,9 @@ long w_xtgl_yhxx::cb_save_clicked()
     w_public_show::showPopup();
 
     const bool form = ib_click && dw_show->rowCount() >= 1;
-    const bool newRow = form && (dw_show->getItemStatus(1, 0) == rt::dw::ItemStatus::New
-                                 || dw_show->getItemStatus(1, 0) == rt::dw::ItemStatus::NewModified);
+    const bool newRow = form
+        && (dw_show->getItemStatus(1, 0) == rt::dw::ItemStatus::New
+            || dw_show->getItemStatus(1, 0) == rt::dw::ItemStatus::NewModified);
     // The id is stored as it was checked.
     if (newRow) {
         const QString id = dw_show->getItemString(1, QStringLiteral("yh_id"));
@@ -461,8 +470,8 @@ long w_xtgl_yhxx::cb_save_clicked()
     }
     // The password is written enciphered; a stored value that could not be deciphered is written back as it is
     // unless the user typed a new one.
-    const bool typedOverStored = ib_kl_stored && form
-        && dw_show->getItemStatus(1, QStringLiteral("yh_kl")) != rt::dw::ItemStatus::NotModified;
+    const bool typedOverStored
+        = ib_kl_stored && form && dw_show->getItemStatus(1, QStringLiteral("yh_kl")) != rt::dw::ItemStatus::NotModified;
     const bool encipher = form && (ib_modify || typedOverStored);
     QString ls_passwd1;
     if (encipher) {
@@ -473,8 +482,7 @@ long w_xtgl_yhxx::cb_save_clicked()
         if (!rt::gbk::canEncode(ls_passwd2)) {
             w_public_show::hidePopup();
             rt::messageBox(QStringLiteral("提示信息"),
-                           QStringLiteral("用户口令含有不能保存的字符，数据没有保存，请重新输入！"),
-                           rt::Icon::Exclamation);
+                QStringLiteral("用户口令含有不能保存的字符，数据没有保存，请重新输入！"), rt::Icon::Exclamation);
             dw_show->setColumn(QStringLiteral("yh_kl"));
             dw_show->setFocus();
             return 0;
@@ -492,8 +500,8 @@ long w_xtgl_yhxx::cb_save_clicked()
         dw_show->setItem(1, QStringLiteral("yh_kl"), ls_passwd1);
         // Once written, the plain text in the form is no pending change.
         if (saved)
-            dw_show->setItemStatus(1, QStringLiteral("yh_kl"), rt::dw::Buffer::Primary,
-                                   rt::dw::ItemStatus::NotModified);
+            dw_show->setItemStatus(
+                1, QStringLiteral("yh_kl"), rt::dw::Buffer::Primary, rt::dw::ItemStatus::NotModified);
         dw_show->setRedraw(true);
     };
 
@@ -501,7 +509,7 @@ long w_xtgl_yhxx::cb_save_clicked()
         sqlca.rollback();
         restorePassword(false);
         f_write_log(gs_yh_id, gs_yh_lx, QStringLiteral("09"), QStringLiteral("用户管理"), QStringLiteral("QTYHXX"),
-                    QStringLiteral("用户信息更改失败！"));
+            QStringLiteral("用户信息更改失败！"));
         w_public_show::hidePopup();
         rt::messageBox(QStringLiteral("提示信息"), QStringLiteral("保存数据失败！"), rt::Icon::StopSign);
         return 0;
@@ -516,7 +524,7 @@ long w_xtgl_yhxx::cb_save_clicked()
         ib_kl_stored = false;
     cb_save->setEnabled(false);
     f_write_log(gs_yh_id, gs_yh_lx, QStringLiteral("05"), QStringLiteral("用户管理"), QStringLiteral("QTYHXX"),
-                QStringLiteral("用户信息更改成功！"));
+        QStringLiteral("用户信息更改成功！"));
     w_public_show::hidePopup();
 
     str_yhxx lstr_user;

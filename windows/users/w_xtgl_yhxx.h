@@ -78,5 +78,5 @@ private:
     kit::ListSelection *m_selection = nullptr;
     void giveDataObject(const QString &name);
     void refuse(const QString &text, long row, const QString &column);
-    bool ib_kl_stored = false;   // the form's password field holds the stored value: deciphering it failed
+    bool ib_kl_stored = false; // the form's password field holds the stored value: deciphering it failed
 };

@@ -8,7 +8,8 @@
 
 #include <QKeyEvent>
 
-w_xtgl_yhxx_sfyz::w_xtgl_yhxx_sfyz() : rt::Window(QStringLiteral("w_xtgl_yhxx_sfyz"))
+w_xtgl_yhxx_sfyz::w_xtgl_yhxx_sfyz()
+    : rt::Window(QStringLiteral("w_xtgl_yhxx_sfyz"))
 {
     setKind(rt::WindowKind::Response);
     setTitleBar(false);
@@ -28,20 +29,23 @@ void w_xtgl_yhxx_sfyz::create()
     const QColor green(0, 128, 0);
     const QFont normal = rt::font(QStringLiteral("宋体"), 9);
 
-    st_1 = rt::make<rt::StaticText>(this, {"st_1", QStringLiteral("身份验证"), "", 439, 64, 402, 80, 0, true, true,
-                                           rt::font(QStringLiteral("宋体"), 14, true)});
-    st_hide = rt::make<rt::StaticText>(this, {"st_hide", QStringLiteral("用户口令错误，请重新输入！"), "", 256, 384, 763,
-                                              64, 0, true, true, normal});
-    sle_password = rt::make<rt::SingleLineEdit>(this, {"sle_password", "", QStringLiteral("请用户输入口令！"), 544, 240,
-                                                       512, 84, 10, true, true, normal});
-    st_2 = rt::make<rt::StaticText>(this, {"st_2", QStringLiteral("请输入口令："), "", 183, 256, 361, 64, 0, true, true,
-                                           normal});
-    cb_cancel = rt::make<rt::CommandButton>(this, {"cb_cancel", QStringLiteral("取消[&C]"), QStringLiteral("取消验证身份！"),
-                                                   672, 480, 302, 100, 20, true, true, normal});
-    cb_affirm = rt::make<rt::CommandButton>(this, {"cb_affirm", QStringLiteral("确定[&O]"), QStringLiteral("确定验证身份！"),
-                                                   238, 480, 302, 100, 10, true, true, normal});
+    st_1 = rt::make<rt::StaticText>(this,
+        { "st_1", QStringLiteral("身份验证"), "", 439, 64, 402, 80, 0, true, true,
+            rt::font(QStringLiteral("宋体"), 14, true) });
+    st_hide = rt::make<rt::StaticText>(this,
+        { "st_hide", QStringLiteral("用户口令错误，请重新输入！"), "", 256, 384, 763, 64, 0, true, true, normal });
+    sle_password = rt::make<rt::SingleLineEdit>(
+        this, { "sle_password", "", QStringLiteral("请用户输入口令！"), 544, 240, 512, 84, 10, true, true, normal });
+    st_2 = rt::make<rt::StaticText>(
+        this, { "st_2", QStringLiteral("请输入口令："), "", 183, 256, 361, 64, 0, true, true, normal });
+    cb_cancel = rt::make<rt::CommandButton>(this,
+        { "cb_cancel", QStringLiteral("取消[&C]"), QStringLiteral("取消验证身份！"), 672, 480, 302, 100, 20, true, true,
+            normal });
+    cb_affirm = rt::make<rt::CommandButton>(this,
+        { "cb_affirm", QStringLiteral("确定[&O]"), QStringLiteral("确定验证身份！"), 238, 480, 302, 100, 10, true, true,
+            normal });
 
-    for (rt::StaticText *st : {st_1, st_hide, st_2}) {
+    for (rt::StaticText *st : { st_1, st_hide, st_2 }) {
         rt::setTextColour(st, green);
         rt::setBackColour(st, rt::buttonFaceColour());
         st->setFocusPolicy(Qt::NoFocus);
@@ -55,7 +59,7 @@ void w_xtgl_yhxx_sfyz::create()
 
     kit::attach<kit::KeyNavigation>(this, kit::KeyNavigation::UpDown);
     kit::attach<kit::SelectAll>(static_cast<QLineEdit *>(sle_password));
-    for (QWidget *w : std::initializer_list<QWidget *>{sle_password, cb_cancel, cb_affirm})
+    for (QWidget *w : std::initializer_list<QWidget *> { sle_password, cb_cancel, cb_affirm })
         kit::attach<kit::TooltipRelay>(w, iuo_tooltip.get());
     sle_password->installEventFilter(this);
     connect(cb_cancel, &QPushButton::clicked, this, [this] { cb_cancel_clicked(); });

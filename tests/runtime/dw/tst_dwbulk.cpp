@@ -36,21 +36,25 @@ QString timeText(const QVariant &v)
 
 QVariantList everything()
 {
-    return {QDateTime(QDate(1950, 1, 1), QTime(0, 0)), QDateTime(QDate(2999, 12, 31), QTime(23, 59, 59, 999)),
-            QStringLiteral("%"), QStringLiteral("0"), QStringLiteral("00")};
+    return { QDateTime(QDate(1950, 1, 1), QTime(0, 0)), QDateTime(QDate(2999, 12, 31), QTime(23, 59, 59, 999)),
+        QStringLiteral("%"), QStringLiteral("0"), QStringLiteral("00") };
 }
 
 // A text of the log made of the fragments a back-up must carry, cut to the column's width in GBK bytes; some entries
 // hold no value, an empty one, or exactly what the file writes for a null.
 QVariant logText(int i, int column, int width)
 {
-    static const QStringList fragments = {"\t", "\n", "\r", "\\", "\\N", "中文", "日志恢复", "a", " ", "'", "\"", "%", "_",
-                                       "\\t", "ＩＤ", "\r\n"};
+    static const QStringList fragments
+        = { "\t", "\n", "\r", "\\", "\\N", "中文", "日志恢复", "a", " ", "'", "\"", "%", "_", "\\t", "ＩＤ", "\r\n" };
     switch ((i + column) % 23) {
-    case 0: return QVariant(QMetaType(QMetaType::QString));
-    case 1: return QString("");
-    case 2: return QString("\\N");
-    default: break;
+    case 0:
+        return QVariant(QMetaType(QMetaType::QString));
+    case 1:
+        return QString("");
+    case 2:
+        return QString("\\N");
+    default:
+        break;
     }
     // The result column differs in every entry, as a log's results often do; the others repeat.
     QString t = column == 7 ? QString::number(i) : QString();
@@ -80,14 +84,14 @@ private:
         QSqlQuery q(m_t.database());
         q.exec("SELECT RZ_SJ, RZ_JSQ, YH_ID, CZ_JG FROM QTXTRZGL ORDER BY RZ_SJ, RZ_JSQ");
         while (q.next())
-            rows << QStringList{timeText(q.value(0)),
-                                q.value(1).toString(), q.value(2).toString(), q.value(3).toString()}
+            rows << QStringList { timeText(q.value(0)), q.value(1).toString(), q.value(2).toString(),
+                q.value(3).toString() }
                         .join(u'|');
         return rows;
     }
     void store(int counter, const QString &user, const QString &result = QStringLiteral("ok"))
     {
-        QCOMPARE(m_t.exec(insertEntry, {at(counter), counter, user, result}), 0);
+        QCOMPARE(m_t.exec(insertEntry, { at(counter), counter, user, result }), 0);
     }
 
     // A log list on the test database that records the database errors it is told of.
@@ -165,35 +169,34 @@ private Q_SLOTS:
 
     void insertsPassOverStoredKeys_data()
     {
-        QTest::addColumn<QStringList>("stored");   // counters stored before, each with the result "old"
+        QTest::addColumn<QStringList>("stored"); // counters stored before, each with the result "old"
         QTest::addColumn<QByteArray>("lines");
         QTest::addColumn<bool>("skip");
         QTest::addColumn<int>("result");
-        QTest::addColumn<QStringList>("table");    // counter=result after the update
+        QTest::addColumn<QStringList>("table"); // counter=result after the update
         const QByteArray three = "2026-02-03 04:05:01\t1\tu\t1\t01\tp\tt\tnew1\n"
                                  "2026-02-03 04:05:02\t2\tu\t1\t01\tp\tt\tnew2\n"
                                  "2026-02-03 04:05:03\t3\tu\t1\t01\tp\tt\tnew3\n";
-        QTest::newRow("empty log") << QStringList{} << three << true << 1
-                                   << QStringList{"1=new1", "2=new2", "3=new3"};
-        QTest::newRow("part stored") << QStringList{"2"} << three << true << 1
-                                     << QStringList{"1=new1", "2=old", "3=new3"};
-        QTest::newRow("all stored") << QStringList{"1", "2", "3"} << three << true << 1
-                                    << QStringList{"1=old", "2=old", "3=old"};
+        QTest::newRow("empty log") << QStringList {} << three << true << 1
+                                   << QStringList { "1=new1", "2=new2", "3=new3" };
+        QTest::newRow("part stored") << QStringList { "2" } << three << true << 1
+                                     << QStringList { "1=new1", "2=old", "3=new3" };
+        QTest::newRow("all stored") << QStringList { "1", "2", "3" } << three << true << 1
+                                    << QStringList { "1=old", "2=old", "3=old" };
         QTest::newRow("same key twice in the rows")
-            << QStringList{} << QByteArray(three + "2026-02-03 04:05:02\t2\tu\t1\t01\tp\tt\tagain\n") << true << 1
-            << QStringList{"1=new1", "2=new2", "3=new3"};
+            << QStringList {} << QByteArray(three + "2026-02-03 04:05:02\t2\tu\t1\t01\tp\tt\tagain\n") << true << 1
+            << QStringList { "1=new1", "2=new2", "3=new3" };
         // Same time, another counter, and same counter, another millisecond: neither is the stored key.
-        QTest::newRow("half the key stored")
-            << QStringList{"2"}
-            << QByteArray("2026-02-03 04:05:02\t9\tu\t1\t01\tp\tt\tother counter\n"
-                          "2026-02-03 04:05:02.001\t2\tu\t1\t01\tp\tt\tother time\n")
-            << true << 1 << QStringList{"2=old", "2=other time", "9=other counter"};
+        QTest::newRow("half the key stored") << QStringList { "2" }
+                                             << QByteArray("2026-02-03 04:05:02\t9\tu\t1\t01\tp\tt\tother counter\n"
+                                                           "2026-02-03 04:05:02.001\t2\tu\t1\t01\tp\tt\tother time\n")
+                                             << true << 1 << QStringList { "2=old", "2=other time", "9=other counter" };
         // A value the table refuses fails the whole update, also the rows before it and with stored keys passed.
         QTest::newRow("refused value") << QStringList { "2" }
                                        << QByteArray(three + "2026-02-03 04:05:04\t4\tu\t1\t01\tp\tt\trefused\n")
                                        << true << -1 << QStringList { "2=old" };
-        QTest::newRow("stored key without passing over") << QStringList{"2"} << three << false << -1
-                                                         << QStringList{"2=old"};
+        QTest::newRow("stored key without passing over")
+            << QStringList { "2" } << three << false << -1 << QStringList { "2=old" };
     }
     void insertsPassOverStoredKeys()
     {
@@ -207,7 +210,7 @@ private Q_SLOTS:
         Log log(m_t);
         QCOMPARE(restore(log, lines, skip), result);
         QCOMPARE(log.errors.size(), result == 1 ? 0 : 1);
-        if (result != 1)   // the database's own words, which the window shows
+        if (result != 1) // the database's own words, which the window shows
             QVERIFY2(log.errors[0].contains("QTXTRZGL", Qt::CaseInsensitive), qPrintable(log.errors[0]));
         QVERIFY(!m_t.inTransaction());
         QStringList got;
@@ -219,20 +222,20 @@ private Q_SLOTS:
         for (long r = 1; r <= log.dw.rowCount(); ++r)
             QCOMPARE(log.dw.getItemStatus(r, 0), ItemStatus::NewModified);
         // The connection is usable at once: on PostgreSQL a failed statement would have aborted the transaction.
-        QCOMPARE(m_t.exec(insertEntry, {at(50), 50, QStringLiteral("after"), QStringLiteral("x")}), 0);
+        QCOMPARE(m_t.exec(insertEntry, { at(50), 50, QStringLiteral("after"), QStringLiteral("x") }), 0);
     }
 
     void passingOverInsideOpenWork()
     {
         store(1, "u", "old");
         QCOMPARE(m_t.begin(), 0);
-        QCOMPARE(m_t.exec(insertEntry, {at(40), 40, QStringLiteral("w"), QStringLiteral("work")}), 0);
+        QCOMPARE(m_t.exec(insertEntry, { at(40), 40, QStringLiteral("w"), QStringLiteral("work") }), 0);
         Log log(m_t);
         QCOMPARE(restore(log,
-                         "2026-02-03 04:05:01\t1\tu\t1\t01\tp\tt\tnew1\n"
-                         "2026-02-03 04:05:05\t5\tu\t1\t01\tp\tt\tnew5\n",
-                         true),
-                 1);
+                     "2026-02-03 04:05:01\t1\tu\t1\t01\tp\tt\tnew1\n"
+                     "2026-02-03 04:05:05\t5\tu\t1\t01\tp\tt\tnew5\n",
+                     true),
+            1);
         QCOMPARE(m_t.commit(), 0);
         QCOMPARE(table().size(), 3);
     }
@@ -243,7 +246,7 @@ private Q_SLOTS:
         QTest::addColumn<long>("last");
         QTest::addColumn<bool>("select");
         QTest::addColumn<int>("result");
-        QTest::addColumn<QString>("marks");   // rows 1..6 before: "x.x..." (x selected)
+        QTest::addColumn<QString>("marks"); // rows 1..6 before: "x.x..." (x selected)
         QTest::newRow("ascending") << 2L << 4L << true << 1 << "xxxx..";
         QTest::newRow("descending") << 5L << 3L << true << 1 << "x.xxx.";
         QTest::newRow("one row") << 6L << 6L << true << 1 << "x.x..x";
@@ -276,11 +279,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<QList<long>>("selected");
         QTest::addColumn<long>("current");
-        QTest::newRow("scattered") << QList<long>{2, 5, 7} << 4L;
-        QTest::newRow("first and last") << QList<long>{1, 10} << 10L;
-        QTest::newRow("every row") << QList<long>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10} << 3L;
-        QTest::newRow("none") << QList<long>{} << 6L;
-        QTest::newRow("with unsaved new rows") << QList<long>{3, 11, 12} << 12L;
+        QTest::newRow("scattered") << QList<long> { 2, 5, 7 } << 4L;
+        QTest::newRow("first and last") << QList<long> { 1, 10 } << 10L;
+        QTest::newRow("every row") << QList<long> { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 } << 3L;
+        QTest::newRow("none") << QList<long> {} << 6L;
+        QTest::newRow("with unsaved new rows") << QList<long> { 3, 11, 12 } << 12L;
     }
     void deletingSelectedRowsAsTheLoopDoes()
     {
@@ -290,7 +293,7 @@ private Q_SLOTS:
             store(i, "u");
         // Two lists alike: one deletes the selected rows in one call, the other by the loop it stands for.
         Log fast(m_t), loop(m_t);
-        for (Log *log : {&fast, &loop}) {
+        for (Log *log : { &fast, &loop }) {
             QCOMPARE(log->dw.retrieve(everything()), 10L);
             for (int i = 0; i < 2; ++i) {
                 const long row = log->dw.insertRow(0);
@@ -320,8 +323,8 @@ private Q_SLOTS:
             left << row.section(u'|', 1, 1);
         QStringList expected = fast.counters();
         std::sort(left.begin(), left.end(), [](const QString &a, const QString &b) { return a.toInt() < b.toInt(); });
-        std::sort(expected.begin(), expected.end(),
-                  [](const QString &a, const QString &b) { return a.toInt() < b.toInt(); });
+        std::sort(
+            expected.begin(), expected.end(), [](const QString &a, const QString &b) { return a.toInt() < b.toInt(); });
         QCOMPARE(left, expected);
         QCOMPARE(fast.dw.deletedCount(), 0L);
     }
@@ -335,11 +338,11 @@ private Q_SLOTS:
         QVariantList values[8];
         const QDateTime base(QDate(1999, 12, 31), QTime(23, 59, 59, 999));
         for (int i = 0; i < Entries; ++i) {
-            const int step = i / 3;   // three entries a time stamp
+            const int step = i / 3; // three entries a time stamp
             values[0] << m_t.dialect().toDb(i % 3000 == 0 ? QDateTime(QDate(2026, 1, 1).addDays(i / 3000), QTime(0, 0))
                                                           : base.addMSecs(qint64(step) * 86399999 / 7 + step % 1000));
-            values[1] << (i % 3 == 2 ? (qint64(1) << 53) + 1 + 2 * i : qint64(i + 1));   // past a double's digits
-            const QVariant user = logText(i, 2, 20);   // the query lists no entry without a user
+            values[1] << (i % 3 == 2 ? (qint64(1) << 53) + 1 + 2 * i : qint64(i + 1)); // past a double's digits
+            const QVariant user = logText(i, 2, 20); // the query lists no entry without a user
             values[2] << (user.isNull() ? QVariant(QString("")) : user);
             values[3] << QVariant(QString::number(1 + i % 2));
             values[4] << QVariant(QString("0%1").arg(1 + i % 9));
@@ -374,7 +377,7 @@ private Q_SLOTS:
 
         Log again(m_t, list);
         QCOMPARE(again.dw.retrieve(everything()), long(Entries));
-        for (Log *log : {&listed, &again}) {
+        for (Log *log : { &listed, &again }) {
             log->dw.setSort("rz_sj A, rz_jsq A");
             log->dw.sort();
         }
@@ -383,10 +386,8 @@ private Q_SLOTS:
             for (int c = 1; c <= columns; ++c) {
                 const QVariant want = listed.dw.getItem(r, c), got = again.dw.getItem(r, c);
                 if (got != want || got.isNull() != want.isNull())
-                    QFAIL(qPrintable(QString("row %1 column %2: '%3' for '%4'")
-                                         .arg(r)
-                                         .arg(c)
-                                         .arg(got.toString(), want.toString())));
+                    QFAIL(qPrintable(
+                        QString("row %1 column %2: '%3' for '%4'").arg(r).arg(c).arg(got.toString(), want.toString())));
             }
         }
     }

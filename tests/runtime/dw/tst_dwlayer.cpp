@@ -28,8 +28,8 @@ private:
     {
         QCOMPARE(m_t.exec("INSERT INTO QTYHXX (YH_ID, YH_MC, YH_KL, YH_LX, ISENTER, FPSYZS, BSSYTS) "
                           "VALUES (?, ?, ?, ?, '1', ?, 5)",
-                          {id, name, QStringLiteral("k"), type, fpsyzs}),
-                 0);
+                     { id, name, QStringLiteral("k"), type, fpsyzs }),
+            0);
     }
     QStringList tableIds()
     {
@@ -87,13 +87,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("type");
         QTest::addColumn<QStringList>("ids");
-        QTest::newRow("all") << "0" << QStringList{"a'b", "admin", "x%", "中文\t\\"};
-        QTest::newRow("administrators") << "1" << QStringList{"a'b", "admin"};
-        QTest::newRow("clerks") << "2" << QStringList{"x%", "中文\t\\"};
-        QTest::newRow("quote injection") << "1' OR '1'='1" << QStringList{};
-        QTest::newRow("comment injection") << "0'--" << QStringList{};
-        QTest::newRow("pattern is no pattern") << "%" << QStringList{};
-        QTest::newRow("null") << QString() << QStringList{};
+        QTest::newRow("all") << "0" << QStringList { "a'b", "admin", "x%", "中文\t\\" };
+        QTest::newRow("administrators") << "1" << QStringList { "a'b", "admin" };
+        QTest::newRow("clerks") << "2" << QStringList { "x%", "中文\t\\" };
+        QTest::newRow("quote injection") << "1' OR '1'='1" << QStringList {};
+        QTest::newRow("comment injection") << "0'--" << QStringList {};
+        QTest::newRow("pattern is no pattern") << "%" << QStringList {};
+        QTest::newRow("null") << QString() << QStringList {};
     }
     void retrieveBindsArguments()
     {
@@ -104,7 +104,7 @@ private Q_SLOTS:
         addUser("x%", "百分号", "2");
         addUser("中文\t\\", "制表\t换行\n反斜\\", "2");
         Users u(m_t);
-        QCOMPARE(u.dw.retrieve({type}), long(ids.size()));
+        QCOMPARE(u.dw.retrieve({ type }), long(ids.size()));
         QStringList got;
         for (long r = 1; r <= u.dw.rowCount(); ++r)
             got << u.dw.getItemString(r, "yh_id");
@@ -122,19 +122,19 @@ private Q_SLOTS:
         const QDateTime t(QDate(2026, 3, 4), QTime(5, 6, 7, 89));
         QCOMPARE(m_t.exec("INSERT INTO QTXTRZGL (RZ_SJ, RZ_JSQ, YH_ID, YH_LX, CZ_LX, CZ_YM, CZ_BM, CZ_JG) "
                           "VALUES (?, 7, 'u1', '1', '03', '页面', 'QTYHXX', ?)",
-                          {t, QString()}),
-                 0);
-        QCOMPARE(dw.retrieve({QDateTime(QDate(2026, 3, 4), QTime(0, 0)), QDateTime(QDate(2026, 3, 4), QTime(23, 59)),
-                              "%u%", "0", "00"}),
-                 1L);
+                     { t, QString() }),
+            0);
+        QCOMPARE(dw.retrieve({ QDateTime(QDate(2026, 3, 4), QTime(0, 0)), QDateTime(QDate(2026, 3, 4), QTime(23, 59)),
+                     "%u%", "0", "00" }),
+            1L);
         QCOMPARE(dw.getItemDateTime(1, "rz_sj"), t);
         QCOMPARE(dw.getItemNumber(1, "rz_jsq"), 7.0);
         QVERIFY(dw.getItemString(1, "cz_jg").isNull());
         QCOMPARE(dw.displayText(1, "cz_lx"), QStringLiteral("开具"));
         QCOMPARE(dw.displayText(1, "rz_sj"), QStringLiteral("2026-03-04  05:06:07"));
-        QCOMPARE(dw.retrieve({QDateTime(QDate(2026, 3, 5), QTime(0, 0)), QDateTime(QDate(2026, 3, 6), QTime(0, 0)),
-                              "%", "0", "00"}),
-                 0L);
+        QCOMPARE(dw.retrieve({ QDateTime(QDate(2026, 3, 5), QTime(0, 0)), QDateTime(QDate(2026, 3, 6), QTime(0, 0)),
+                     "%", "0", "00" }),
+            0L);
     }
 
     void retrieveKeepsTextsApartByEveryByte()
@@ -142,11 +142,11 @@ private Q_SLOTS:
         // Texts alike but for one byte near the start, middle or end, of lengths 1 to 40 and so across the word
         // sizes a lookup by bytes reads in,
         // each stored twice, beside an empty text and a null: each reads back as itself.
-        QStringList texts{QString("")};
+        QStringList texts { QString("") };
         for (int n = 1; n <= 40; ++n) {
             const QString base(n, u'x');
             texts << base;
-            for (int k : {0, 1, n / 2, n - 2, n - 1}) {
+            for (int k : { 0, 1, n / 2, n - 2, n - 1 }) {
                 if (k < 0 || k >= n)
                     continue;
                 QString t = base;
@@ -156,21 +156,21 @@ private Q_SLOTS:
             texts << QString(n, u'中').left(n / 2 + 1) + base.left(n / 2);
         }
         texts.removeDuplicates();
-        texts << QString();   // after: a null equals an empty text to QStringList
+        texts << QString(); // after: a null equals an empty text to QStringList
         const QDateTime at(QDate(2026, 5, 6), QTime(7, 8, 9));
         QCOMPARE(m_t.begin(), 0);
         for (int i = 0; i < 2 * texts.size(); ++i) {
             const QString &t = texts[i % texts.size()];
             QCOMPARE(m_t.exec("INSERT INTO QTXTRZGL (RZ_SJ, RZ_JSQ, YH_ID, YH_LX, CZ_LX, CZ_YM, CZ_BM, CZ_JG) "
                               "VALUES (?, ?, 'u', '1', '01', 'p', 't', ?)",
-                              {at, i, t.isNull() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(t)}),
-                     0);
+                         { at, i, t.isNull() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(t) }),
+                0);
         }
         QCOMPARE(m_t.commit(), 0);
         Control dw;
         dw.setDefinition(fixtures::log());
         dw.setTransObject(&m_t);
-        QCOMPARE(dw.retrieve({at, at, "%", "0", "00"}), long(2 * texts.size()));
+        QCOMPARE(dw.retrieve({ at, at, "%", "0", "00" }), long(2 * texts.size()));
         for (long r = 1; r <= dw.rowCount(); ++r) {
             const QString expected = texts[int(dw.getItemNumber(r, "rz_jsq")) % texts.size()];
             const QString got = dw.getItemString(r, "cz_jg");
@@ -213,7 +213,7 @@ private Q_SLOTS:
             told = text;
             return 1L;
         };
-        QCOMPARE(dw.retrieve({"0"}), -1L);
+        QCOMPARE(dw.retrieve({ "0" }), -1L);
         QVERIFY(!told.isEmpty());
         QCOMPARE(told, m_t.SQLErrText);
         QVERIFY(told.contains("NO_SUCH_TABLE", Qt::CaseInsensitive));
@@ -224,7 +224,7 @@ private Q_SLOTS:
         addUser("u1", "甲", "1");
         addUser("u2", "乙", "2");
         Users u(m_t);
-        QCOMPARE(u.dw.retrieve({"0"}), 2L);
+        QCOMPARE(u.dw.retrieve({ "0" }), 2L);
         QCOMPARE(u.dw.getItemStatus(1, 0), ItemStatus::NotModified);
 
         QCOMPARE(u.dw.setItem(1, "yh_mc", "甲改"), 1);
@@ -244,7 +244,7 @@ private Q_SLOTS:
         u.dw.setItem(row, "yh_lx", "2");
         QCOMPARE(u.dw.getItemStatus(row, 0), ItemStatus::NewModified);
 
-        const long untouched = u.dw.insertRow(0);   // new and never set: nothing to write
+        const long untouched = u.dw.insertRow(0); // new and never set: nothing to write
         QCOMPARE(u.dw.getItemStatus(untouched, 0), ItemStatus::New);
 
         QCOMPARE(u.dw.deleteRow(2), 1);
@@ -254,7 +254,7 @@ private Q_SLOTS:
 
         QCOMPARE(u.dw.update(), 1);
         QVERIFY(u.errors.isEmpty());
-        QCOMPARE(tableIds(), (QStringList{"u1=甲再改", "u3=丙"}));
+        QCOMPARE(tableIds(), (QStringList { "u1=甲再改", "u3=丙" }));
         QCOMPARE(u.dw.deletedCount(), 0L);
         for (long r = 1; r <= u.dw.rowCount(); ++r)
             QCOMPARE(u.dw.getItemStatus(r, 0), ItemStatus::NotModified);
@@ -267,7 +267,7 @@ private Q_SLOTS:
         addUser("u2", "乙", "2");
         addUser("u3", "丙", "2");
         Users u(m_t);
-        QCOMPARE(u.dw.retrieve({"0"}), 3L);
+        QCOMPARE(u.dw.retrieve({ "0" }), 3L);
         // First a deletion, then a change, then an insert whose key is taken: the third statement fails.
         u.dw.deleteRow(1);
         u.dw.setItem(1, "yh_mc", "乙改");
@@ -296,22 +296,22 @@ private Q_SLOTS:
         // Fixing the fault lets the same buffers land.
         u.dw.setItem(row, "yh_id", "u4");
         QCOMPARE(u.dw.update(), 1);
-        QCOMPARE(tableIds(), (QStringList{"u2=乙改", "u3=丙", "u4=重复"}));
+        QCOMPARE(tableIds(), (QStringList { "u2=乙改", "u3=丙", "u4=重复" }));
     }
 
     void updateInsideOpenWorkIsItsOwnUnit()
     {
         addUser("u1", "甲", "1");
         Users u(m_t);
-        u.dw.retrieve({"0"});
+        u.dw.retrieve({ "0" });
         const long row = u.dw.insertRow(0);
-        u.dw.setItem(row, "yh_id", "u1");   // taken
+        u.dw.setItem(row, "yh_id", "u1"); // taken
         QCOMPARE(m_t.begin(), 0);
         QCOMPARE(m_t.exec("INSERT INTO QTYHXX (YH_ID, YH_MC) VALUES ('w', '工作')"), 0);
         QCOMPARE(u.dw.update(), -1);
         // The caller's own work survives the refused update and commits.
         QCOMPARE(m_t.commit(), 0);
-        QCOMPARE(tableIds(), (QStringList{"u1=甲", "w=工作"}));
+        QCOMPARE(tableIds(), (QStringList { "u1=甲", "w=工作" }));
     }
 
     void rowGoneSinceRetrieve_data()
@@ -328,7 +328,7 @@ private Q_SLOTS:
         addUser("u2", "乙", "2");
         addUser("u3", "丙", "2");
         Users u(m_t);
-        QCOMPARE(u.dw.retrieve({"0"}), 3L);
+        QCOMPARE(u.dw.retrieve({ "0" }), 3L);
         QCOMPARE(m_t.exec("DELETE FROM QTYHXX WHERE YH_ID = 'u1'"), 0);
         if (change)
             u.dw.setItem(1, "yh_mc", "改");
@@ -340,12 +340,12 @@ private Q_SLOTS:
             QCOMPARE(u.dw.update(), -1);
             QCOMPARE(u.errors.size(), 1);
             QCOMPARE(u.dw.getItemStatus(1, 0), ItemStatus::DataModified);
-            QCOMPARE(tableIds(), (QStringList{"u2=乙", "u3=丙"}));
+            QCOMPARE(tableIds(), (QStringList { "u2=乙", "u3=丙" }));
         } else {
             QCOMPARE(u.dw.update(), 1);
             QCOMPARE(u.errors, QStringList());
             QCOMPARE(u.dw.deletedCount(), 0L);
-            QCOMPARE(tableIds(), QStringList{"u3=丙改"});
+            QCOMPARE(tableIds(), QStringList { "u3=丙改" });
         }
     }
 
@@ -359,19 +359,19 @@ private Q_SLOTS:
         QCOMPARE(m_db->connect(t), 0);
         const auto endSession = [&] {
             qint64 pid = 0;
-            QCOMPARE(t.selectInto("SELECT pg_backend_pid()", {}, {&pid}), 0);
+            QCOMPARE(t.selectInto("SELECT pg_backend_pid()", {}, { &pid }), 0);
             QVariant ended;
-            QCOMPARE(m_t.selectInto("SELECT pg_terminate_backend(?, 10000)", {pid}, {&ended}), 0);
+            QCOMPARE(m_t.selectInto("SELECT pg_terminate_backend(?, 10000)", { pid }, { &ended }), 0);
             QVERIFY(ended.toBool());
         };
         Users u(t);
         endSession();
-        QCOMPARE(u.dw.retrieve({"0"}), 1L);
+        QCOMPARE(u.dw.retrieve({ "0" }), 1L);
         u.dw.setItem(1, "yh_mc", "改");
         endSession();
         QCOMPARE(u.dw.update(), 1);
         QCOMPARE(u.errors, QStringList());
-        QCOMPARE(tableIds(), QStringList{"u1=改"});
+        QCOMPARE(tableIds(), QStringList { "u1=改" });
     }
 
     void dropDownChildOffersRetrievedRows()
@@ -381,8 +381,8 @@ private Q_SLOTS:
         // The child lists users as "name padded, then id"; picking a line stores the id.
         Definition child;
         child.name = "d_test_users_child";
-        child.columns = {fixtures::col("yh_id", ColumnType::Char, 20, "YH_ID"),
-                         fixtures::col("yh_mc", ColumnType::Char, 40, "YH_MC")};
+        child.columns = { fixtures::col("yh_id", ColumnType::Char, 20, "YH_ID"),
+            fixtures::col("yh_mc", ColumnType::Char, 40, "YH_MC") };
         child.sql = "SELECT YH_ID, YH_MC FROM QTYHXX ORDER BY YH_ID";
         child.detailHeight = 72;
         Object line;
@@ -393,21 +393,21 @@ private Q_SLOTS:
         };
         line.width = 500;
         line.height = 56;
-        child.objects = {line};
+        child.objects = { line };
         registerDefinition(child);
 
         Definition form;
         form.name = "d_test_query";
         form.style = Style::FreeForm;
         form.detailHeight = 200;
-        form.columns = {fixtures::col("yh_id", ColumnType::Char, 20, "")};
+        form.columns = { fixtures::col("yh_id", ColumnType::Char, 20, "") };
         Object f = fixtures::field("yh_id", 100, 800, 10);
         f.edit.kind = EditKind::DropDownChild;
         f.edit.child = child.name;
         f.edit.childData = "yh_id";
         f.edit.childDisplay = "yh_id";
         f.edit.allowEdit = true;
-        form.objects = {f};
+        form.objects = { f };
         Control dw;
         dw.resize(400, 100);
         dw.setDefinition(form);
@@ -431,12 +431,12 @@ private Q_SLOTS:
     {
         addUser("u1", "甲", "1", 10);
         Users u(m_t);
-        QCOMPARE(u.dw.retrieve({"0"}), 1L);
+        QCOMPARE(u.dw.retrieve({ "0" }), 1L);
         QCOMPARE(u.dw.getItemNumber(1, "fpsyzs"), 10.0);
         u.dw.setItem(1, "fpsyzs", 99);
         u.dw.setItem(1, "yh_mc", "制表\t换行\n引号'");
         QCOMPARE(u.dw.update(), 1);
-        QCOMPARE(u.dw.retrieve({"0"}), 1L);
+        QCOMPARE(u.dw.retrieve({ "0" }), 1L);
         QCOMPARE(u.dw.getItemNumber(1, "fpsyzs"), 99.0);
         QCOMPARE(u.dw.getItemString(1, "yh_mc"), QStringLiteral("制表\t换行\n引号'"));
     }
@@ -471,9 +471,9 @@ private Q_SLOTS:
         QVERIFY(q.exec("SELECT COUNT(*) FROM QTXTRZGL"));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toInt(), 2);
-        QCOMPARE(dw.retrieve({QDateTime(QDate(2026, 1, 1), QTime(0, 0)), QDateTime(QDate(2026, 1, 3), QTime(0, 0)),
-                              "%", "0", "00"}),
-                 2L);
+        QCOMPARE(dw.retrieve({ QDateTime(QDate(2026, 1, 1), QTime(0, 0)), QDateTime(QDate(2026, 1, 3), QTime(0, 0)),
+                     "%", "0", "00" }),
+            2L);
         QCOMPARE(dw.getItemDateTime(1, "rz_sj"), QDateTime(QDate(2026, 1, 2), QTime(3, 4, 6, 500)));
         QVERIFY(dw.getItemString(1, "cz_jg").isNull());
     }

@@ -27,7 +27,7 @@ public:
         m_ok = ::syscall(SYS_capget, &m_header, m_saved) == 0;
         if (!m_ok)
             return;
-        __user_cap_data_struct reduced[2] = {m_saved[0], m_saved[1]};
+        __user_cap_data_struct reduced[2] = { m_saved[0], m_saved[1] };
         reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
         m_ok = ::syscall(SYS_capset, &m_header, reduced) == 0;
     }
@@ -38,7 +38,7 @@ public:
     }
 
 private:
-    __user_cap_header_struct m_header {_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_header_struct m_header { _LINUX_CAPABILITY_VERSION_3, 0 };
     __user_cap_data_struct m_saved[2] {};
     bool m_ok = false;
 };
@@ -81,11 +81,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("order");
         QTest::addColumn<QStringList>("ids");
         // 啊 (B0A1) sorts before 一 (D2BB) in GBK although U+554A follows U+4E00; "b" before both.
-        QTest::newRow("text ascending") << "yh_mc A" << QStringList{"n", "e", "b", "d", "a", "c"};
-        QTest::newRow("text descending") << "yh_mc D" << QStringList{"a", "c", "b", "d", "e", "n"};
-        QTest::newRow("number then text") << "fpsyzs D, yh_mc A" << QStringList{"e", "d", "b", "a", "c", "n"};
-        QTest::newRow("code column by code") << "yh_lx A" << QStringList{"n", "a", "b", "d", "c", "e"};
-        QTest::newRow("column number") << "#2 A" << QStringList{"n", "e", "b", "d", "a", "c"};
+        QTest::newRow("text ascending") << "yh_mc A" << QStringList { "n", "e", "b", "d", "a", "c" };
+        QTest::newRow("text descending") << "yh_mc D" << QStringList { "a", "c", "b", "d", "e", "n" };
+        QTest::newRow("number then text") << "fpsyzs D, yh_mc A" << QStringList { "e", "d", "b", "a", "c", "n" };
+        QTest::newRow("code column by code") << "yh_lx A" << QStringList { "n", "a", "b", "d", "c", "e" };
+        QTest::newRow("column number") << "#2 A" << QStringList { "n", "e", "b", "d", "a", "c" };
     }
     void sortIsStableByGbkBytes()
     {
@@ -93,12 +93,10 @@ private Q_SLOTS:
         QFETCH(QStringList, ids);
         Control dw;
         dw.setDefinition(fixtures::users());
-        fill(dw, {{"a", "一", "", "1", "1", "5"},
-                  {"b", "啊", "", "1", "1", "5"},
-                  {"c", "一", "", "2", "1", "5"},
-                  {"d", "啊", "", "1", "1", "7"},
-                  {"e", "b", "", "2", "1", "9"},
-                  {"n", QString(), "", QString(), "1", "1"}});
+        fill(dw,
+            { { "a", "一", "", "1", "1", "5" }, { "b", "啊", "", "1", "1", "5" }, { "c", "一", "", "2", "1", "5" },
+                { "d", "啊", "", "1", "1", "7" }, { "e", "b", "", "2", "1", "9" },
+                { "n", QString(), "", QString(), "1", "1" } });
         QCOMPARE(dw.setSort(order), 1);
         QCOMPARE(dw.sort(), 1);
         QCOMPARE(column(dw, "yh_id"), ids);
@@ -109,14 +107,14 @@ private Q_SLOTS:
     {
         Control dw;
         dw.setDefinition(fixtures::users());
-        fill(dw, {{"b"}, {"a"}, {"c"}});
+        fill(dw, { { "b" }, { "a" }, { "c" } });
         QCOMPARE(dw.setSort("yh_id A"), 1);
         dw.sort();
         dw.insertRow(1);
         dw.setItem(1, "yh_id", "z");
-        QCOMPARE(dw.setSort("t_ser A"), -1);   // the serial header names no column
+        QCOMPARE(dw.setSort("t_ser A"), -1); // the serial header names no column
         QCOMPARE(dw.sort(), 1);
-        QCOMPARE(column(dw, "yh_id"), (QStringList{"z", "a", "b", "c"}));
+        QCOMPARE(column(dw, "yh_id"), (QStringList { "z", "a", "b", "c" }));
         QCOMPARE(dw.setSort("yh_id X"), -1);
         QCOMPARE(dw.setSort(""), -1);
     }
@@ -125,12 +123,12 @@ private Q_SLOTS:
     {
         Control dw;
         dw.setDefinition(fixtures::users());
-        fill(dw, {{"d"}, {"b"}, {"a"}, {"c"}});
-        dw.selectRow(1, true);   // d
-        dw.selectRow(3, true);   // a
+        fill(dw, { { "d" }, { "b" }, { "a" }, { "c" } });
+        dw.selectRow(1, true); // d
+        dw.selectRow(3, true); // a
         dw.setSort("yh_id A");
         dw.sort();
-        QCOMPARE(column(dw, "yh_id"), (QStringList{"a", "b", "c", "d"}));
+        QCOMPARE(column(dw, "yh_id"), (QStringList { "a", "b", "c", "d" }));
         QVERIFY(dw.isSelected(1));
         QVERIFY(!dw.isSelected(2));
         QVERIFY(!dw.isSelected(3));
@@ -159,8 +157,7 @@ private Q_SLOTS:
         QCOMPARE(dw.describe("Layout.Print.Margin.Left"), QStringLiteral("-5"));
         QCOMPARE(dw.describe("nosuch.Border"), QStringLiteral("!"));
         QCOMPARE(dw.describe("yh_id_t.NoSuch"), QStringLiteral("!"));
-        QCOMPARE(dw.describe("yh_id_t.Type yh_id.Type compute_serial.Type"),
-                 QStringLiteral("text\ncolumn\ncompute"));
+        QCOMPARE(dw.describe("yh_id_t.Type yh_id.Type compute_serial.Type"), QStringLiteral("text\ncolumn\ncompute"));
     }
 
     void modifyErrorsChangeNothing_data()
@@ -191,7 +188,7 @@ private Q_SLOTS:
     {
         Control dw;
         dw.setDefinition(fixtures::users());
-        rt::print::FixedPrinterProvider printers({"默认", "PDF 打印机"}, "默认");
+        rt::print::FixedPrinterProvider printers({ "默认", "PDF 打印机" }, "默认");
         rt::print::setPrinterProvider(&printers);
         QCOMPARE(dw.describe("Layout.Printer"), QStringLiteral("默认"));
         QCOMPARE(dw.modify("Layout.Printer='PDF 打印机'"), QString());
@@ -205,8 +202,8 @@ private Q_SLOTS:
     void importRefusals_data()
     {
         QTest::addColumn<QByteArray>("content");
-        QTest::addColumn<int>("kind");     // 0 file content, 1 empty path, 2 missing file, 3 a folder, 4 no read
-                                           // permission, 5 a file that opens but fails to read
+        QTest::addColumn<int>("kind"); // 0 file content, 1 empty path, 2 missing file, 3 a folder, 4 no read
+                                       // permission, 5 a file that opens but fails to read
         QTest::addColumn<long>("code");
         const QByteArray good = "2026-01-02 03:04:05\t1\tu\t1\t01\tp\tt\tok\n";
         auto row = [&good](const QByteArray &fields) { return good + "2026-01-02 03:04:05\t" + fields + "\n"; };
@@ -235,25 +232,25 @@ private Q_SLOTS:
         QTest::newRow("too few fields") << good + "2026-01-02 03:04:05\t1\tu\n" << 0 << long(import::WrongShape);
         QTest::newRow("too many fields") << good + good.chopped(1) + "\textra\n" << 0 << long(import::WrongShape);
         QTest::newRow("byte-order mark") << "\xEF\xBB\xBF" + good << 0 << long(import::WrongShape);
-        QTest::newRow("CR-only line ends") << QByteArray(good).replace('\n', '\r').repeated(2) << 0
-                                           << long(import::WrongShape);
+        QTest::newRow("CR-only line ends")
+            << QByteArray(good).replace('\n', '\r').repeated(2) << 0 << long(import::WrongShape);
         QTest::newRow("bare CR inside a value") << row("1\tu\t1\t01\tp\r\tt\tok") << 0 << long(import::WrongShape);
         QTest::newRow("number does not convert") << row("x1\tu\t1\t01\tp\tt\tok") << 0 << long(import::BadValue);
         QTest::newRow("thousands separator") << row("1,234\tu\t1\t01\tp\tt\tok") << 0 << long(import::BadValue);
-        QTest::newRow("counter overflows") << row("99999999999999999999\tu\t1\t01\tp\tt\tok") << 0
-                                           << long(import::BadValue);
-        QTest::newRow("counter past 2^53") << row("9007199254740993\tu\t1\t01\tp\tt\tok") << 0
-                                           << long(import::BadValue);
-        QTest::newRow("date does not exist") << good + "2026-02-30 03:04:05\t1\tu\t1\t01\tp\tt\tok\n" << 0
-                                             << long(import::BadValue);
+        QTest::newRow("counter overflows")
+            << row("99999999999999999999\tu\t1\t01\tp\tt\tok") << 0 << long(import::BadValue);
+        QTest::newRow("counter past 2^53")
+            << row("9007199254740993\tu\t1\t01\tp\tt\tok") << 0 << long(import::BadValue);
+        QTest::newRow("date does not exist") << good + "2026-02-30 03:04:05\t1\tu\t1\t01\tp\tt\tok\n"
+                                             << 0 << long(import::BadValue);
         QTest::newRow("text too wide") << row("1\t" + rt::gbk::encode(QString(11, u'中')) + "\t1\t01\tp\tt\tok") << 0
                                        << long(import::BadValue);
         QTest::newRow("unknown escape") << row("1\tu\\x\t1\t01\tp\tt\tok") << 0 << long(import::BadValue);
         QTest::newRow("not GBK") << row("1\t\xff\xff\t1\t01\tp\tt\tok") << 0 << long(import::NotText);
-        QTest::newRow("GB18030 four-byte character") << row("1\tu\x81\x30\x81\x30\t1\t01\tp\tt\tok") << 0
-                                                     << long(import::NotText);
-        QTest::newRow("NUL byte in a value") << row(QByteArray("1\tu") + '\0' + "v\t1\t01\tp\tt\tok") << 0
-                                             << long(import::NotText);
+        QTest::newRow("GB18030 four-byte character")
+            << row("1\tu\x81\x30\x81\x30\t1\t01\tp\tt\tok") << 0 << long(import::NotText);
+        QTest::newRow("NUL byte in a value")
+            << row(QByteArray("1\tu") + '\0' + "v\t1\t01\tp\tt\tok") << 0 << long(import::NotText);
         QTest::newRow("binary") << QByteArray("\x00\x01\x02", 3) << 0 << long(import::NotText);
         // UTF-8 Chinese mostly reads as other GBK text: 登陆 as 鐧婚檰.
         QTest::newRow("re-saved as UTF-8")
@@ -268,14 +265,22 @@ private Q_SLOTS:
         QTemporaryDir dir;
         Control dw;
         dw.setDefinition(fixtures::log());
-        fill(dw, {{"2025-05-05 05:05:05", "9", "keep"}});
+        fill(dw, { { "2025-05-05 05:05:05", "9", "keep" } });
         QString path;
         std::optional<WithoutReadOverride> unprivileged;
         switch (kind) {
-        case 0: path = writeFile(dir, content); break;
-        case 1: path = "  "; break;
-        case 2: path = dir.filePath("系统日志.txt"); break;
-        case 3: path = dir.path(); break;
+        case 0:
+            path = writeFile(dir, content);
+            break;
+        case 1:
+            path = "  ";
+            break;
+        case 2:
+            path = dir.filePath("系统日志.txt");
+            break;
+        case 3:
+            path = dir.path();
+            break;
         case 4:
             path = writeFile(dir, content);
             QFile::setPermissions(path, QFileDevice::WriteOwner);
@@ -283,7 +288,9 @@ private Q_SLOTS:
             if (QFile(path).open(QIODevice::ReadOnly))
                 QSKIP("the file can be read without permission (running as root)");
             break;
-        case 5: path = QStringLiteral("/proc/self/mem"); break;
+        case 5:
+            path = QStringLiteral("/proc/self/mem");
+            break;
         }
         QCOMPARE(dw.importFile(path), code);
         // All or nothing: the good first line was not added either.
@@ -470,10 +477,11 @@ private Q_SLOTS:
         QTemporaryDir dir;
         Control dw;
         dw.setDefinition(fixtures::log());
-        fill(dw, {{"2025-05-05 05:05:05", "9", "first"}});
+        fill(dw, { { "2025-05-05 05:05:05", "9", "first" } });
         dw.resetUpdate();
-        const QString path = writeFile(dir, rt::gbk::encode("2026-01-02 03:04:05\t1\t用户\t1\t01\t页面\t表\t结果\r\n"
-                                                            "2026-01-02 03:04:06\t2\t\\N\t2\t02\t\t\t\\t\\n\\\\"));
+        const QString path = writeFile(dir,
+            rt::gbk::encode("2026-01-02 03:04:05\t1\t用户\t1\t01\t页面\t表\t结果\r\n"
+                            "2026-01-02 03:04:06\t2\t\\N\t2\t02\t\t\t\\t\\n\\\\"));
         QCOMPARE(dw.importFile(path), 2L);
         QCOMPARE(dw.rowCount(), 3L);
         QCOMPARE(dw.getItemString(2, "yh_id"), QStringLiteral("用户"));
@@ -489,7 +497,7 @@ private Q_SLOTS:
     void dateTextsCountDaysAsTheCalendarDoes_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QDateTime>("expected");   // invalid: the text is refused
+        QTest::addColumn<QDateTime>("expected"); // invalid: the text is refused
         auto at = [](int y, int m, int d, int h = 0, int mi = 0, int s = 0, int ms = 0) {
             return QDateTime(QDate(y, m, d), QTime(h, mi, s, ms));
         };
@@ -525,8 +533,9 @@ private Q_SLOTS:
             QCOMPARE(fromView, RowStore::fromDateTime(expected));
             QCOMPARE(fromLatin, fromView);
             QCOMPARE(RowStore::toDateTime(fromView), expected);
-            const QString canonical = expected.toString(expected.time().msec() ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")
-                                                                                : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            const QString canonical
+                = expected.toString(expected.time().msec() ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")
+                                                           : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
             QCOMPARE(ValueText::formatDateTime(fromView), canonical);
         }
     }
@@ -544,16 +553,16 @@ private Q_SLOTS:
     void numberTextsReadAsTheCLocaleReadsThem_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("refused");   // 0 read as the C locale reads it, 1 refused as a number, 2 refused by both
-        for (const char *t : {"0", "-0", "007", "5", " 12 ", "-123456789012345", "999999999999999", "1234567890123456",
-                              "9007199254740992", "+5", "1e3", "1e+20", "0.125", "", "-",
-                              "12a", "--1", "1-"})
+        QTest::addColumn<int>("refused"); // 0 read as the C locale reads it, 1 refused as a number, 2 refused by both
+        for (const char *t : { "0", "-0", "007", "5", " 12 ", "-123456789012345", "999999999999999", "1234567890123456",
+                 "9007199254740992", "+5", "1e3", "1e+20", "0.125", "", "-", "12a", "--1", "1-" })
             QTest::newRow(t) << QString::fromLatin1(t) << 0;
         // A double holds whole numbers exactly up to 2^53 only: past that the value read is not the file's.
-        for (const char *t : {"9007199254740993", "-999999999999999999", "9223372036854775807", "92233720368547758070"})
+        for (const char *t :
+            { "9007199254740993", "-999999999999999999", "9223372036854775807", "92233720368547758070" })
             QTest::newRow(t) << QString::fromLatin1(t) << 1;
         // The export writes no thousands separators.
-        for (const char *t : {"1,000", "1,234.5", "-12,345"})
+        for (const char *t : { "1,000", "1,234.5", "-12,345" })
             QTest::newRow(t) << QString::fromLatin1(t) << 2;
     }
     void numberTextsReadAsTheCLocaleReadsThem()
@@ -585,7 +594,7 @@ private Q_SLOTS:
         Control out;
         out.setDefinition(def);
         QRandomGenerator rng(20261231);
-        const QStringList fragments = {"中文", "\t", "\n", "\r", "\\", "\\N", "a", " ", "！", "\\t", "'", "\""};
+        const QStringList fragments = { "中文", "\t", "\n", "\r", "\\", "\\N", "a", " ", "！", "\\t", "'", "\"" };
         auto randomText = [&](int maxBytes) {
             QString s;
             const int n = int(rng.bounded(6));
@@ -599,8 +608,9 @@ private Q_SLOTS:
         };
         for (int i = 0; i < 10000; ++i) {
             const long r = out.insertRow(0);
-            out.setItem(r, "rz_sj", QDateTime(QDate(2020, 1, 1).addDays(i % 900),
-                                              QTime::fromMSecsSinceStartOfDay(int(rng.bounded(86400000)))));
+            out.setItem(r, "rz_sj",
+                QDateTime(
+                    QDate(2020, 1, 1).addDays(i % 900), QTime::fromMSecsSinceStartOfDay(int(rng.bounded(86400000)))));
             out.setItem(r, "rz_jsq", i % 7 == 0 ? QVariant() : QVariant(double(i) / 8.0 - 300.0));
             out.setItem(r, "yh_id", i % 11 == 0 ? QVariant() : QVariant(randomText(20)));
             out.setItem(r, "yh_lx", i % 2 ? "1" : "2");
@@ -618,8 +628,8 @@ private Q_SLOTS:
             for (int c = 1; c <= 8; ++c) {
                 const QVariant a = out.getItem(r, c), b = in.getItem(r, c);
                 if (a != b || a.isNull() != b.isNull())
-                    QFAIL(qPrintable(QStringLiteral("row %1 column %2: %3 / %4").arg(r).arg(c).arg(a.toString(),
-                                                                                           b.toString())));
+                    QFAIL(qPrintable(
+                        QStringLiteral("row %1 column %2: %3 / %4").arg(r).arg(c).arg(a.toString(), b.toString())));
             }
         // And the file written from what was read is the file that was read.
         QFile f(path);
@@ -632,7 +642,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         Control dw;
         dw.setDefinition(fixtures::log());
-        fill(dw, {{"2025-05-05 05:05:05", "1", QStringLiteral("\U0001F600")}});
+        fill(dw, { { "2025-05-05 05:05:05", "1", QStringLiteral("\U0001F600") } });
         QCOMPARE(dw.saveAs(dir.filePath("x.txt")), -1);
         QVERIFY(!QFile::exists(dir.filePath("x.txt")));
         QCOMPARE(dw.saveAs(""), -1);

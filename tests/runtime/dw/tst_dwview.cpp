@@ -36,9 +36,9 @@ Definition form()
         int tab;
         int y;
     };
-    const Line lines[] = {{"yh_mc", "用户名称：", 20, 300}, {"yh_id", "用户ＩＤ：", 10, 136},
-                          {"yh_kl", "用户口令：", 30, 464}, {"yh_lx", "用户类型：", 40, 628},
-                          {"fpsyzs", "发票剩余张数提示（张）：", 60, 956}};
+    const Line lines[]
+        = { { "yh_mc", "用户名称：", 20, 300 }, { "yh_id", "用户ＩＤ：", 10, 136 }, { "yh_kl", "用户口令：", 30, 464 },
+              { "yh_lx", "用户类型：", 40, 628 }, { "fpsyzs", "发票剩余张数提示（张）：", 60, 956 } };
     for (const Line &l : lines) {
         Object t = text(QString(l.column) + "_t", l.label, 233, 795, Band::Detail);
         t.y = l.y;
@@ -74,14 +74,15 @@ bool over(const QRect &editor, const QRect &field)
 // numbered 0 that Tab passes by.
 struct FormWindow : rt::Window
 {
-    FormWindow() : rt::Window(QStringLiteral("w_test_form"))
+    FormWindow()
+        : rt::Window(QStringLiteral("w_test_form"))
     {
         setDesignSize(4000, 1800);
-        before = rt::make<rt::CommandButton>(this, {"cb_before", "保存", "", 100, 40, 300, 92, 5});
-        zero = rt::make<rt::CommandButton>(this, {"cb_zero", "全部", "", 500, 40, 300, 92, 0});
+        before = rt::make<rt::CommandButton>(this, { "cb_before", "保存", "", 100, 40, 300, 92, 5 });
+        zero = rt::make<rt::CommandButton>(this, { "cb_zero", "全部", "", 500, 40, 300, 92, 0 });
         dw = new Control;
-        rt::place(this, dw, {"dw_form", "", "", 100, 200, 3500, 1300, 10});
-        after = rt::make<rt::CommandButton>(this, {"cb_after", "退出", "", 900, 40, 300, 92, 20});
+        rt::place(this, dw, { "dw_form", "", "", 100, 200, 3500, 1300, 10 });
+        after = rt::make<rt::CommandButton>(this, { "cb_after", "退出", "", 900, 40, 300, 92, 20 });
         zero->setFocusPolicy(Qt::StrongFocus);
         dw->setDefinition(form());
         dw->insertRow(0);
@@ -185,7 +186,7 @@ private Q_SLOTS:
         // A real double click: press, release, then the double click and its release.
         QTest::mouseClick(dw.viewport(), Qt::LeftButton, {}, centre(dw, "yh_id", 2));
         QTest::mouseDClick(dw.viewport(), Qt::LeftButton, {}, centre(dw, "yh_id", 2));
-        QCOMPARE(events.mid(0, 3), (QStringList{"clicked 2 yh_id", "up 2", "doubleclicked 2 yh_id"}));
+        QCOMPARE(events.mid(0, 3), (QStringList { "clicked 2 yh_id", "up 2", "doubleclicked 2 yh_id" }));
     }
 
     void formEditsInTabOrder()
@@ -201,14 +202,14 @@ private Q_SLOTS:
         QStringList order;
         QWidget *w = QApplication::focusWidget();
         for (int i = 0; i < 5 && w; ++i) {
-            for (const char *c : {"yh_id", "yh_mc", "yh_kl", "yh_lx", "fpsyzs"})
+            for (const char *c : { "yh_id", "yh_mc", "yh_kl", "yh_lx", "fpsyzs" })
                 if (over(w->geometry(), dw.objectRect(c, 1))
                     || (w->parentWidget() && over(w->parentWidget()->geometry(), dw.objectRect(c, 1))))
                     order << c;
             typing::press(Qt::Key_Tab);
             w = QApplication::focusWidget();
         }
-        QCOMPARE(order, (QStringList{"yh_id", "yh_mc", "yh_kl", "yh_lx", "fpsyzs"}));
+        QCOMPARE(order, (QStringList { "yh_id", "yh_mc", "yh_kl", "yh_lx", "fpsyzs" }));
     }
 
     // In a window, Tab goes through the form's fields in their order and then on by the window's tab numbers.
@@ -257,7 +258,7 @@ private Q_SLOTS:
         dw.insertRow(0);
         dw.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dw));
-        for (const char *c : {"yh_id", "yh_kl", "yh_lx", "fpsyzs"}) {
+        for (const char *c : { "yh_id", "yh_kl", "yh_lx", "fpsyzs" }) {
             const QRect field = dw.objectRect(c, 1);
             QWidget *editor = dw.viewport()->childAt(field.center());
             QVERIFY2(editor, c);
@@ -307,9 +308,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("short") << "ab" << "*********";
-        QTest::newRow("full") << "12345678" << "*********";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("short") << "ab"
+                               << "*********";
+        QTest::newRow("full") << "12345678"
+                              << "*********";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void passwordShowsItsFormatOutsideEditing()
     {
@@ -366,7 +370,7 @@ private Q_SLOTS:
         dw.setFocus();
         QApplication::processEvents();
         QCOMPARE(dw.getColumnName(), QStringLiteral("yh_id"));
-        typing::type("用户一二三四五六七八九十");   // 22 bytes; the limit is 20
+        typing::type("用户一二三四五六七八九十"); // 22 bytes; the limit is 20
         QCOMPARE(dw.getText(), QStringLiteral("用户一二三四五六七八"));
         typing::press(Qt::Key_Tab);
         QCOMPARE(dw.getItemString(1, "yh_id"), QStringLiteral("用户一二三四五六七八"));
@@ -385,7 +389,7 @@ private Q_SLOTS:
         QCOMPARE(dw.getText(), QStringLiteral("12"));
         QCOMPARE(dw.acceptText(), 1);
         QCOMPARE(dw.getItemNumber(1, "fpsyzs"), 12.0);
-        QCOMPARE(changed, (QStringList{"yh_id=用户一二三四五六七八", "yh_kl=12345678", "fpsyzs=12"}));
+        QCOMPARE(changed, (QStringList { "yh_id=用户一二三四五六七八", "yh_kl=12345678", "fpsyzs=12" }));
     }
 
     // A date or time mask: the separators stand, digits fill the places in turn and type over; an emptied field
@@ -619,7 +623,7 @@ private Q_SLOTS:
         dw.setFocus();
         typing::press(Qt::Key_Down);
         typing::press(Qt::Key_A);
-        QCOMPARE(keys, (QList<int>{Qt::Key_Down, Qt::Key_A}));
+        QCOMPARE(keys, (QList<int> { Qt::Key_Down, Qt::Key_A }));
         QCOMPARE(dw.getText(), QStringLiteral("a"));
     }
 
@@ -632,14 +636,15 @@ private Q_SLOTS:
         {
             const char *name, *column;
             bool editable;
-        } fields[] = {{"edit", "yh_mc", false}, {"drop-down list", "yh_lx", false}, {"typed drop-down", "yh_lx", true}};
+        } fields[] = { { "edit", "yh_mc", false }, { "drop-down list", "yh_lx", false },
+            { "typed drop-down", "yh_lx", true } };
         // A key the field takes, one the hook handles, and keys the field lets go on to the data window.
         const struct
         {
             const char *name;
             int key;
-        } keys[] = {{"A", Qt::Key_A}, {"Down", Qt::Key_Down}, {"F5", Qt::Key_F5}, {"Escape", Qt::Key_Escape},
-                    {"Return", Qt::Key_Return}};
+        } keys[] = { { "A", Qt::Key_A }, { "Down", Qt::Key_Down }, { "F5", Qt::Key_F5 }, { "Escape", Qt::Key_Escape },
+            { "Return", Qt::Key_Return } };
         for (const auto &f : fields)
             for (const auto &k : keys)
                 QTest::addRow("%s, %s", f.name, k.name) << f.column << f.editable << k.key;
@@ -667,10 +672,10 @@ private Q_SLOTS:
         dw.setFocus();
         QVERIFY(dw.isAncestorOf(QApplication::focusWidget()));
         typing::press(Qt::Key(key));
-        QCOMPARE(keys, QList<int>{key});
+        QCOMPARE(keys, QList<int> { key });
         // The next key, most likely built where the last one was, is offered too.
         typing::press(Qt::Key(key));
-        QCOMPARE(keys, (QList<int>{key, key}));
+        QCOMPARE(keys, (QList<int> { key, key }));
     }
 
     void statusLayoutWithoutDataSource()
@@ -680,9 +685,9 @@ private Q_SLOTS:
         d.name = "d_test_status";
         d.style = Style::FreeForm;
         d.detailHeight = 68;
-        d.columns = {fixtures::col("department", ColumnType::Char, 100, ""),
-                     fixtures::col("user", ColumnType::Char, 100, "")};
-        d.objects = {fixtures::field("department", 0, 946, 10), fixtures::field("user", 969, 635, 20)};
+        d.columns = { fixtures::col("department", ColumnType::Char, 100, ""),
+            fixtures::col("user", ColumnType::Char, 100, "") };
+        d.objects = { fixtures::field("department", 0, 946, 10), fixtures::field("user", 969, 635, 20) };
         Control dw;
         dw.setDefinition(d);
         QCOMPARE(dw.modify("Layout.ReadOnly=Yes"), QString());
@@ -711,7 +716,7 @@ private Q_SLOTS:
         QVERIFY(texts.contains("u1@192,80"));
         QVERIFY(texts.contains("u3@192,224"));
         QVERIFY(texts.contains("3@9,224"));
-        QVERIFY(!texts.join(' ').contains("用户口令"));   // hidden
+        QVERIFY(!texts.join(' ').contains("用户口令")); // hidden
         QCOMPARE(one.page(0).rects.size(), 1);
         // Two rows a page: the header repeats and the third row starts page two.
         const rt::print::DisplayList two = dw.render(72 * 3);
@@ -737,13 +742,13 @@ private Q_SLOTS:
         QFETCH(int, left);
         QFETCH(int, top);
         QTemporaryDir dir;
-        rt::print::FixedPrinterProvider printers({"测试打印机"}, "测试打印机");
+        rt::print::FixedPrinterProvider printers({ "测试打印机" }, "测试打印机");
         rt::print::setPrinterProvider(&printers);
         Definition d;
         d.name = "d_test_print";
         d.style = Style::FreeForm;
         d.detailHeight = 2384;
-        d.columns = {fixtures::col("kprq", ColumnType::Char, 50, ""), fixtures::col("je", ColumnType::Char, 20, "")};
+        d.columns = { fixtures::col("kprq", ColumnType::Char, 50, ""), fixtures::col("je", ColumnType::Char, 20, "") };
         Object f = fixtures::field("kprq", 389, 773);
         f.y = 200;
         f.height = 76;
@@ -756,7 +761,7 @@ private Q_SLOTS:
         Object t = fixtures::text("title_t", "甲式凭单", 1042, 1513, Band::Detail);
         t.y = 36;
         t.fontPoints = 16;
-        d.objects = {f, g, t};
+        d.objects = { f, g, t };
         Control dw;
         dw.setDefinition(d);
         const long row = dw.insertRow(0);
@@ -789,7 +794,7 @@ private Q_SLOTS:
         QVERIFY(qAbs(shifted.pages[0].width() - b4.width()) < 1 && qAbs(shifted.pages[0].height() - b4.height()) < 1);
 
         const double pointsPerUnitX = 72.0 / (96.0 * 32 / 7), pointsPerUnitY = 72.0 / 384.0;
-        for (const char *word : {"MARKX", "WORDY", "甲式凭单"}) {
+        for (const char *word : { "MARKX", "WORDY", "甲式凭单" }) {
             const PdfWord *a = base.find(QString::fromUtf8(word));
             const PdfWord *b = shifted.find(QString::fromUtf8(word));
             QVERIFY2(a && b, word);

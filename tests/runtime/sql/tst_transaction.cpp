@@ -1,6 +1,6 @@
+#include "globals/schema.h"
 #include "runtime/sql/dialect.h"
 #include "runtime/sql/transaction.h"
-#include "globals/schema.h"
 #include "support/testdb.h"
 #include "support/testenv.h"
 

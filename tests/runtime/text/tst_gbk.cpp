@@ -67,7 +67,7 @@ void tst_gbk::isValid_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("valid");
-    QTest::addColumn<bool>("gbkOnly");   // GBK alone, as the system's files are
+    QTest::addColumn<bool>("gbkOnly"); // GBK alone, as the system's files are
     QTest::newRow("empty") << QByteArray() << true << true;
     QTest::newRow("gbk") << QByteArray::fromHex("61d6d062") << true << true;
     QTest::newRow("last pair") << QByteArray::fromHex("fefe") << true << true;

@@ -21,7 +21,7 @@ public:
     std::function<void(ProbeWindow *)> onOpen;
     std::function<long(ProbeWindow *)> onCloseQuery;
     std::function<void(ProbeWindow *)> onTimer;
-    QStringList *log = nullptr;   // shared by the windows of one test
+    QStringList *log = nullptr; // shared by the windows of one test
     QString seenParm;
     double seenDouble = 0;
     QObject *seenObject = nullptr;

@@ -5,12 +5,12 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QElapsedTimer>
-#include <QMessageBox>
-#include <QHash>
-#include <QPointer>
 #include <QTest>
 
 using namespace rt;
@@ -92,7 +92,7 @@ void tst_application::endBeforeTheMainLoop()
 {
     QCOMPARE(open(QStringLiteral("w_main")), 1);
     endApplication();
-    endApplication();   // idempotent
+    endApplication(); // idempotent
     QVERIFY(isEnding());
     QVERIFY(openWindows().isEmpty());
     // Nothing opens any more, and the loop does not run.
@@ -102,13 +102,13 @@ void tst_application::endBeforeTheMainLoop()
     QCOMPARE(exec(), 0);
     QVERIFY(t.elapsed() < 1000);
     // Windows close without their close query or close event.
-    QCOMPARE(g_log, (QStringList{"w_main:create", "w_main:open"}));
+    QCOMPARE(g_log, (QStringList { "w_main:create", "w_main:open" }));
 }
 
 void tst_application::endFromAHandler()
 {
     g_setup[QStringLiteral("w_main")] = [](ProbeWindow *w) {
-        w->onCloseQuery = [](ProbeWindow *) { return 1L; };   // would keep it open
+        w->onCloseQuery = [](ProbeWindow *) { return 1L; }; // would keep it open
         w->onTimer = [](ProbeWindow *) { endApplication(); };
         w->timerStart(0.01);
     };
@@ -132,7 +132,7 @@ void tst_application::endInsideAModalWindow()
         w->onOpen = [&](ProbeWindow *self) {
             QTimer::singleShot(0, self, [&] {
                 openResult = open(QStringLiteral("w_dialog"));
-                afterModal = true;   // the handler goes on after the modal open returns
+                afterModal = true; // the handler goes on after the modal open returns
             });
         };
     };
@@ -152,14 +152,15 @@ void tst_application::endWhileABoxIsOpen()
     int answer = 0;
     g_setup[QStringLiteral("w_dialog")] = [&](ProbeWindow *w) {
         w->onOpen = [&](ProbeWindow *self) {
-            QTimer::singleShot(0, self, [&] { answer = messageBox(QStringLiteral("提示信息"), QStringLiteral("结束？")); });
+            QTimer::singleShot(
+                0, self, [&] { answer = messageBox(QStringLiteral("提示信息"), QStringLiteral("结束？")); });
         };
     };
-    QCOMPARE(open(QStringLiteral("w_dialog")), 1);   // returns: the end closed it
+    QCOMPARE(open(QStringLiteral("w_dialog")), 1); // returns: the end closed it
     QCOMPARE(answer, 1);
     QVERIFY(isEnding());
     QVERIFY(openWindows().isEmpty());
-    QCOMPARE(prompter.shown(), QStringList{QStringLiteral("提示信息 / 结束？")});
+    QCOMPARE(prompter.shown(), QStringList { QStringLiteral("提示信息 / 结束？") });
 }
 
 void tst_application::endClosesAShownBox()
@@ -180,8 +181,8 @@ void tst_application::endClosesAShownBox()
     g_setup[QStringLiteral("w_dialog")] = [&](ProbeWindow *w) {
         w->onOpen = [&](ProbeWindow *self) {
             QTimer::singleShot(0, self, [&] {
-                answer = messageBox(QStringLiteral("确认"), QStringLiteral("是否退出本系统？"), Icon::Exclamation,
-                                    Buttons::YesNo);
+                answer = messageBox(
+                    QStringLiteral("确认"), QStringLiteral("是否退出本系统？"), Icon::Exclamation, Buttons::YesNo);
             });
         };
     };
@@ -189,7 +190,7 @@ void tst_application::endClosesAShownBox()
     QCOMPARE(open(QStringLiteral("w_dialog")), 1);
     QVERIFY(!dog.fired);
     QVERIFY(sawBox);
-    QCOMPARE(answer, 2);   // closed without a choice: No
+    QCOMPARE(answer, 2); // closed without a choice: No
     QVERIFY(openWindows().isEmpty());
 }
 
@@ -197,7 +198,8 @@ void tst_application::noBoxOnceEnding()
 {
     ScriptedPrompter prompter;
     endApplication();
-    QCOMPARE(messageBox(QStringLiteral("提示信息"), QStringLiteral("是否保存？"), Icon::Exclamation, Buttons::YesNo), 2);
+    QCOMPARE(
+        messageBox(QStringLiteral("提示信息"), QStringLiteral("是否保存？"), Icon::Exclamation, Buttons::YesNo), 2);
     QString folder;
     QCOMPARE(folderDialog(QStringLiteral("请选择要备份的路径"), folder), 0);
     QVERIFY(prompter.boxes.isEmpty());
@@ -215,7 +217,7 @@ void tst_application::lastWindowEndsTheLoop()
     Watchdog dog;
     QCOMPARE(exec(), 0);
     QVERIFY(!dog.fired);
-    QVERIFY(!isEnding());   // closed by their own hands, not ended
+    QVERIFY(!isEnding()); // closed by their own hands, not ended
     QVERIFY(openWindows().isEmpty());
     QCOMPARE(g_log.count(QStringLiteral("w_main:close")), 2);
 }
@@ -241,9 +243,7 @@ void tst_application::frameTakesTheApplicationWithIt()
     QPointer<Window> guard(frame);
     if (how == QLatin1String("modal")) {
         g_setup[QStringLiteral("w_dialog")] = [&](ProbeWindow *w) {
-            w->onOpen = [&](ProbeWindow *self) {
-                QTimer::singleShot(0, self, [&] { guard->closeWindow(); });
-            };
+            w->onOpen = [&](ProbeWindow *self) { QTimer::singleShot(0, self, [&] { guard->closeWindow(); }); };
         };
         QTimer::singleShot(0, frame, [] { open(QStringLiteral("w_dialog")); });
     } else {
@@ -270,7 +270,8 @@ void tst_application::frameTakesTheApplicationWithIt()
 void tst_application::windowThatStaysKeepsTheFrame()
 {
     bool keep = true;
-    g_setup[QStringLiteral("w_main")] = [&](ProbeWindow *w) { w->onCloseQuery = [&](ProbeWindow *) { return keep ? 1L : 0L; }; };
+    g_setup[QStringLiteral("w_main")]
+        = [&](ProbeWindow *w) { w->onCloseQuery = [&](ProbeWindow *) { return keep ? 1L : 0L; }; };
     Window *frame = nullptr;
     Window *main = nullptr;
     QCOMPARE(open(QStringLiteral("w_frame"), nullptr, &frame), 1);

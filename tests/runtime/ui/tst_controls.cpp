@@ -12,8 +12,8 @@
 #include <QFontInfo>
 #include <QFrame>
 #include <QImage>
-#include <QTemporaryDir>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -32,7 +32,8 @@ public:
     }
 };
 
-const QByteArray tinyGif = QByteArray::fromHex("47494638396101000100800000ffffff00000021f90401000000002c00000000010001000002024401003b");
+const QByteArray tinyGif
+    = QByteArray::fromHex("47494638396101000100800000ffffff00000021f90401000000002c00000000010001000002024401003b");
 
 } // namespace
 
@@ -97,15 +98,16 @@ void tst_controls::cleanup()
 void tst_controls::fonts_data()
 {
     QTest::addColumn<QString>("face");
-    QTest::addColumn<QStringList>("families");   // the first installed of these is expected
+    QTest::addColumn<QStringList>("families"); // the first installed of these is expected
     QTest::newRow("宋体") << "宋体" << QStringList { "AR PL UMing CN" };
     QTest::newRow("楷体_GB2312") << "楷体_GB2312"
-                               << QStringList{"AR PL UKai CN", "AR PL KaitiM GB", "LXGW WenKai", "KaiTi", "STKaiti",
-                                              "Noto Serif CJK SC"};
-    QTest::newRow("黑体") << "黑体" << QStringList{"Noto Sans CJK SC"};
+                                 << QStringList { "AR PL UKai CN", "AR PL KaitiM GB", "LXGW WenKai", "KaiTi", "STKaiti",
+                                        "Noto Serif CJK SC" };
+    QTest::newRow("黑体") << "黑体" << QStringList { "Noto Sans CJK SC" };
     QTest::newRow("华文中宋") << "华文中宋" << QStringList { "STZhongsong", "AR PL UMing CN" };
     // Courier New's widths: a fixed-width field keeps its length.
-    QTest::newRow("Courier New") << "Courier New" << QStringList{"Courier New", "Liberation Mono", "DejaVu Sans Mono"};
+    QTest::newRow("Courier New") << "Courier New"
+                                 << QStringList { "Courier New", "Liberation Mono", "DejaVu Sans Mono" };
 }
 
 void tst_controls::fonts()
@@ -123,11 +125,11 @@ void tst_controls::fonts()
     QVERIFY2(!expected.isEmpty(), "no CJK face installed");
     QCOMPARE(fontFamily(face), expected);
     const QFont f = font(face, 14, true);
-    QCOMPARE(QFontInfo(f).family(), expected);   // the face really used, not a substitute
+    QCOMPARE(QFontInfo(f).family(), expected); // the face really used, not a substitute
     QCOMPARE(f.pointSize(), 14);
     QVERIFY(f.bold());
     // Chinese text has glyphs in it, not boxes.
-    QVERIFY(QFontMetrics(f).inFont(QChar(0x6B22)));   // 欢
+    QVERIFY(QFontMetrics(f).inFont(QChar(0x6B22))); // 欢
 }
 
 void tst_controls::colours()
@@ -153,9 +155,9 @@ void tst_controls::songHalfWidths()
 
 void tst_controls::placeFromItsRow()
 {
-    auto *b = make<CommandButton>(m_form, {"cb_ok", "确定[&O]", "进入系统！", 1170, 888, 293, 100, 70});
-    auto *t = make<StaticText>(m_form, {"st_newpwd1", "请输入新口令：", "", 887, 432, 489, 72, 0, false});
-    auto *e = make<SingleLineEdit>(m_form, {"sle_userid", "", "请输入用户ID！", 1125, 516, 549, 80, 0, true, false});
+    auto *b = make<CommandButton>(m_form, { "cb_ok", "确定[&O]", "进入系统！", 1170, 888, 293, 100, 70 });
+    auto *t = make<StaticText>(m_form, { "st_newpwd1", "请输入新口令：", "", 887, 432, 489, 72, 0, false });
+    auto *e = make<SingleLineEdit>(m_form, { "sle_userid", "", "请输入用户ID！", 1125, 516, 549, 80, 0, true, false });
     QCOMPARE(b->parentWidget(), m_form->canvas());
     QCOMPARE(b->objectName(), QStringLiteral("cb_ok"));
     QCOMPARE(b->text(), QStringLiteral("确定[&O]"));
@@ -166,14 +168,14 @@ void tst_controls::placeFromItsRow()
     QVERIFY(t->isHidden());
     QCOMPARE(t->text(), QStringLiteral("请输入新口令："));
     QVERIFY(!e->isEnabled());
-    QCOMPARE(e->focusPolicy(), Qt::ClickFocus);   // tab 0: Tab passes it by
+    QCOMPARE(e->focusPolicy(), Qt::ClickFocus); // tab 0: Tab passes it by
     QCOMPARE(control(m_form, QStringLiteral("sle_userid")), e);
     QCOMPARE(control(m_form, QStringLiteral("nothing")), nullptr);
 }
 
 void tst_controls::fontOfTheRow()
 {
-    ControlDef row{"st_1", "欢迎进入", "", 1102, 104, 457, 72};
+    ControlDef row { "st_1", "欢迎进入", "", 1102, 104, 457, 72 };
     row.font = font(QStringLiteral("楷体_GB2312"), 14, true);
     auto *t = make<StaticText>(m_form, row);
     QCOMPARE(t->font().pointSize(), 14);
@@ -201,7 +203,7 @@ void tst_controls::checkTextsShowWhole()
     QFETCH(QString, text);
     QFETCH(int, width);
     QFETCH(bool, grows);
-    const ControlDef row{"cbx_1", text, "", 100, 200, width, 56};
+    const ControlDef row { "cbx_1", text, "", 100, 200, width, 56 };
     QAbstractButton *b = radio ? static_cast<QAbstractButton *>(make<RadioButton>(m_form, row))
                                : static_cast<QAbstractButton *>(make<CheckBox>(m_form, row));
     const QRect designed = units::toPixels(100, 200, width, 56);
@@ -221,16 +223,16 @@ void tst_controls::checkTextsShowWhole()
 
 void tst_controls::tabOrderByNumbers()
 {
-    auto *c = make<SingleLineEdit>(m_form, {"c", "", "", 0, 300, 300, 80, 30});
-    auto *skipped = make<SingleLineEdit>(m_form, {"skipped", "", "", 0, 400, 300, 80, 0});
-    auto *hidden = make<SingleLineEdit>(m_form, {"hidden", "", "", 0, 500, 300, 80, 25, false});
-    auto *a = make<SingleLineEdit>(m_form, {"a", "", "", 0, 100, 300, 80, 10});
-    auto *b = make<CommandButton>(m_form, {"b", "b", "", 0, 200, 300, 80, 20});
-    make<GroupBox>(m_form, {"gb", "", "", 0, 0, 600, 600, 5});
+    auto *c = make<SingleLineEdit>(m_form, { "c", "", "", 0, 300, 300, 80, 30 });
+    auto *skipped = make<SingleLineEdit>(m_form, { "skipped", "", "", 0, 400, 300, 80, 0 });
+    auto *hidden = make<SingleLineEdit>(m_form, { "hidden", "", "", 0, 500, 300, 80, 25, false });
+    auto *a = make<SingleLineEdit>(m_form, { "a", "", "", 0, 100, 300, 80, 10 });
+    auto *b = make<CommandButton>(m_form, { "b", "b", "", 0, 200, 300, 80, 20 });
+    make<GroupBox>(m_form, { "gb", "", "", 0, 0, 600, 600, 5 });
     applyTabOrder(m_form);
     a->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), a);
-    const QList<QWidget *> expected = {b, c, a};
+    const QList<QWidget *> expected = { b, c, a };
     for (QWidget *next : expected) {
         typing::press(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), next);
@@ -245,16 +247,16 @@ void tst_controls::tabOrderByNumbers()
 // enables its radio buttons again does; a control that cannot take the focus now is passed by.
 void tst_controls::tabNumberZeroIsNoStop()
 {
-    auto *all = make<RadioButton>(m_form, {"rb_all", "全部", "", 0, 100, 300, 80, 0});
-    auto *admin = make<RadioButton>(m_form, {"rb_admin", "管理员", "", 0, 200, 300, 80, 0});
-    auto *add = make<CommandButton>(m_form, {"cb_add", "增加", "", 0, 300, 300, 80, 30});
-    auto *del = make<CommandButton>(m_form, {"cb_del", "删除", "", 0, 400, 300, 80, 40, true, false});
-    auto *save = make<CommandButton>(m_form, {"cb_save", "保存", "", 0, 500, 300, 80, 60});
-    auto *exit = make<CommandButton>(m_form, {"cb_exit", "退出", "", 0, 600, 300, 80, 80});
+    auto *all = make<RadioButton>(m_form, { "rb_all", "全部", "", 0, 100, 300, 80, 0 });
+    auto *admin = make<RadioButton>(m_form, { "rb_admin", "管理员", "", 0, 200, 300, 80, 0 });
+    auto *add = make<CommandButton>(m_form, { "cb_add", "增加", "", 0, 300, 300, 80, 30 });
+    auto *del = make<CommandButton>(m_form, { "cb_del", "删除", "", 0, 400, 300, 80, 40, true, false });
+    auto *save = make<CommandButton>(m_form, { "cb_save", "保存", "", 0, 500, 300, 80, 60 });
+    auto *exit = make<CommandButton>(m_form, { "cb_exit", "退出", "", 0, 600, 300, 80, 80 });
     applyTabOrder(m_form);
-    for (QWidget *r : {static_cast<QWidget *>(all), static_cast<QWidget *>(admin)})
+    for (QWidget *r : { static_cast<QWidget *>(all), static_cast<QWidget *>(admin) })
         r->setFocusPolicy(Qt::StrongFocus);
-    save->setFocusPolicy(Qt::NoFocus);   // covered, as a window hides buttons under a cover
+    save->setFocusPolicy(Qt::NoFocus); // covered, as a window hides buttons under a cover
     exit->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), exit);
     QList<QWidget *> visited;
@@ -262,7 +264,7 @@ void tst_controls::tabNumberZeroIsNoStop()
         typing::press(QApplication::focusWidget(), Qt::Key_Tab);
         visited << QApplication::focusWidget();
     }
-    QCOMPARE(visited, (QList<QWidget *>{add, exit, add, exit}));
+    QCOMPARE(visited, (QList<QWidget *> { add, exit, add, exit }));
     // From a control that has the focus by a click, Tab goes to the first stop and Shift+Tab to the last.
     all->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), all);
@@ -276,14 +278,14 @@ void tst_controls::tabNumberZeroIsNoStop()
 
 void tst_controls::radioButtonsGroupedByBox()
 {
-    make<GroupBox>(m_form, {"gb_align", "", "", 0, 0, 800, 600});
-    make<GroupBox>(m_form, {"gb_type", "", "", 1000, 0, 800, 600});
-    auto *left = make<RadioButton>(m_form, {"rb_left", "左", "", 50, 100, 300, 80, 10});
-    auto *top = make<RadioButton>(m_form, {"rb_top", "上", "", 50, 300, 300, 80, 20});
-    auto *all = make<RadioButton>(m_form, {"rb_all", "全部", "", 1050, 100, 300, 80, 30});
-    auto *admin = make<RadioButton>(m_form, {"rb_admin", "管理员", "", 1050, 300, 300, 80, 40});
+    make<GroupBox>(m_form, { "gb_align", "", "", 0, 0, 800, 600 });
+    make<GroupBox>(m_form, { "gb_type", "", "", 1000, 0, 800, 600 });
+    auto *left = make<RadioButton>(m_form, { "rb_left", "左", "", 50, 100, 300, 80, 10 });
+    auto *top = make<RadioButton>(m_form, { "rb_top", "上", "", 50, 300, 300, 80, 20 });
+    auto *all = make<RadioButton>(m_form, { "rb_all", "全部", "", 1050, 100, 300, 80, 30 });
+    auto *admin = make<RadioButton>(m_form, { "rb_admin", "管理员", "", 1050, 300, 300, 80, 40 });
     applyTabOrder(m_form);
-    applyTabOrder(m_form);   // twice: still one group per box
+    applyTabOrder(m_form); // twice: still one group per box
     left->setChecked(true);
     all->setChecked(true);
     top->setChecked(true);
@@ -298,7 +300,7 @@ void tst_controls::radioButtonsGroupedByBox()
 // client area's corner; without it the controls go back to the window's own corner.
 void tst_controls::clientEdgeAroundTheControls()
 {
-    auto *b = make<CommandButton>(m_form, {"cb_ok", "确定", "", 100, 80, 300, 92, 10});
+    auto *b = make<CommandButton>(m_form, { "cb_ok", "确定", "", 100, 80, 300, 92, 10 });
     const QRect placed = b->geometry();
     m_form->setClientEdge(true);
     auto *edge = qobject_cast<QFrame *>(m_form->canvas()->parentWidget());
@@ -321,15 +323,23 @@ void tst_controls::limitCountsGbkBytes_data()
     QTest::addColumn<int>("limit");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("kept");
-    QTest::newRow("ascii") << 4 << "abcdef" << "abcd";
-    QTest::newRow("chinese") << 4 << "口令好" << "口令";
-    QTest::newRow("half a character left") << 3 << "a口令" << "a口";
-    QTest::newRow("mixed, no room") << 3 << "ab口" << "ab";
-    QTest::newRow("no limit") << 0 << "用户名和用户口令" << "用户名和用户口令";
+    QTest::newRow("ascii") << 4 << "abcdef"
+                           << "abcd";
+    QTest::newRow("chinese") << 4 << "口令好"
+                             << "口令";
+    QTest::newRow("half a character left") << 3 << "a口令"
+                                           << "a口";
+    QTest::newRow("mixed, no room") << 3 << "ab口"
+                                    << "ab";
+    QTest::newRow("no limit") << 0 << "用户名和用户口令"
+                              << "用户名和用户口令";
     // GBK has no form for these: stored, they would become '?'.
-    QTest::newRow("emoji") << 20 << "a\U0001F600b" << "ab";
-    QTest::newRow("Hangul") << 20 << "\uAC00口令" << "口令";
-    QTest::newRow("emoji at the limit's edge") << 3 << "ab\U0001F600c" << "abc";
+    QTest::newRow("emoji") << 20 << "a\U0001F600b"
+                           << "ab";
+    QTest::newRow("Hangul") << 20 << "\uAC00口令"
+                            << "口令";
+    QTest::newRow("emoji at the limit's edge") << 3 << "ab\U0001F600c"
+                                               << "abc";
     // The GBK encoder writes it as a code that reads back as another character.
     QTest::newRow("private use, read back as another") << 20 << "a\uE76Cb"
                                                        << "ab";
@@ -340,7 +350,7 @@ void tst_controls::limitCountsGbkBytes()
     QFETCH(int, limit);
     QFETCH(QString, typed);
     QFETCH(QString, kept);
-    auto *e = make<SingleLineEdit>(m_form, {"sle_userid", "", "", 0, 0, 500, 80, 10});
+    auto *e = make<SingleLineEdit>(m_form, { "sle_userid", "", "", 0, 0, 500, 80, 10 });
     e->setLimit(limit);
     e->setFocus();
     typing::type(e, typed);
@@ -406,15 +416,15 @@ void tst_controls::shorterTextAlwaysTaken()
 
 void tst_controls::modifiedWhenLeftChanged()
 {
-    auto *e = make<SingleLineEdit>(m_form, {"sle_userid", "", "", 0, 0, 500, 80, 10});
-    auto *other = make<CommandButton>(m_form, {"cb_ok", "", "", 0, 200, 500, 80, 20});
+    auto *e = make<SingleLineEdit>(m_form, { "sle_userid", "", "", 0, 0, 500, 80, 10 });
+    auto *other = make<CommandButton>(m_form, { "cb_ok", "", "", 0, 200, 500, 80, 20 });
     int modified = 0, got = 0, lost = 0;
     connect(e, &SingleLineEdit::modified, this, [&] { ++modified; });
     connect(e, &SingleLineEdit::getfocus, this, [&] { ++got; });
     connect(e, &SingleLineEdit::losefocus, this, [&] { ++lost; });
     e->setFocus();
     QTRY_COMPARE(got, 1);
-    other->setFocus();   // left unchanged
+    other->setFocus(); // left unchanged
     QCOMPARE(lost, 1);
     QCOMPARE(modified, 0);
     e->setFocus();
@@ -424,7 +434,7 @@ void tst_controls::modifiedWhenLeftChanged()
     QCOMPARE(modified, 1);
     e->setFocus();
     typing::type(e, QStringLiteral("1"));
-    typing::press(e, Qt::Key_Return);   // Enter ends the edit too
+    typing::press(e, Qt::Key_Return); // Enter ends the edit too
     QCOMPARE(modified, 2);
     other->setFocus();
     QCOMPARE(modified, 2);
@@ -453,14 +463,14 @@ void tst_controls::selectTextByBytes()
     QFETCH(int, start);
     QFETCH(int, length);
     QFETCH(QString, selected);
-    auto *e = make<SingleLineEdit>(m_form, {"sle", text, "", 0, 0, 500, 80, 10});
+    auto *e = make<SingleLineEdit>(m_form, { "sle", text, "", 0, 0, 500, 80, 10 });
     e->selectText(start, length);
     QCOMPARE(e->selectedText(), selected);
 }
 
 void tst_controls::password()
 {
-    auto *e = make<SingleLineEdit>(m_form, {"sle_password", "", "", 0, 0, 500, 80, 10});
+    auto *e = make<SingleLineEdit>(m_form, { "sle_password", "", "", 0, 0, 500, 80, 10 });
     e->setPassword(true);
     e->setLimit(20);
     typing::type(e, QStringLiteral("口令 1"));
@@ -471,7 +481,7 @@ void tst_controls::password()
 
 void tst_controls::editMask()
 {
-    auto *em = make<EditMask>(m_form, {"em_top", "", "", 0, 0, 500, 80, 10});
+    auto *em = make<EditMask>(m_form, { "em_top", "", "", 0, 0, 500, 80, 10 });
     em->setMask(QStringLiteral("####"));
     em->setFocus();
     em->setCursorPosition(0);
@@ -512,17 +522,24 @@ void tst_controls::numberMask_data()
 {
     QTest::addColumn<QString>("mask");
     QTest::addColumn<bool>("decimal");
-    QTest::addColumn<double>("maximum");   // 0: none
+    QTest::addColumn<double>("maximum"); // 0: none
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("full");
-    QTest::newRow("digits only") << "#####" << false << 0.0 << "1a.2 -3" << "123" << false;
-    QTest::newRow("as many digits as places") << "###" << false << 0.0 << "01234" << "012" << true;
-    QTest::newRow("no number beyond the maximum") << "#####" << false << 32767.0 << "327689" << "3276" << false;
-    QTest::newRow("the maximum itself") << "#####" << false << 32767.0 << "32767" << "32767" << true;
-    QTest::newRow("one decimal point") << "#####" << true << 0.0 << "1.2.5" << "1.25" << false;
-    QTest::newRow("a point does not fill a place") << "###" << true << 0.0 << "1.23" << "1.23" << true;
-    QTest::newRow("literals keep their places") << "##-##" << false << 0.0 << "1234" << "12-34" << true;
+    QTest::newRow("digits only") << "#####" << false << 0.0 << "1a.2 -3"
+                                 << "123" << false;
+    QTest::newRow("as many digits as places") << "###" << false << 0.0 << "01234"
+                                              << "012" << true;
+    QTest::newRow("no number beyond the maximum") << "#####" << false << 32767.0 << "327689"
+                                                  << "3276" << false;
+    QTest::newRow("the maximum itself") << "#####" << false << 32767.0 << "32767"
+                                        << "32767" << true;
+    QTest::newRow("one decimal point") << "#####" << true << 0.0 << "1.2.5"
+                                       << "1.25" << false;
+    QTest::newRow("a point does not fill a place") << "###" << true << 0.0 << "1.23"
+                                                   << "1.23" << true;
+    QTest::newRow("literals keep their places") << "##-##" << false << 0.0 << "1234"
+                                                << "12-34" << true;
 }
 
 void tst_controls::numberMask()
@@ -541,8 +558,8 @@ void tst_controls::numberMask()
     QFETCH(QString, typed);
     QFETCH(QString, text);
     QFETCH(bool, full);
-    auto *em = make<EditMask>(m_form, {"em_1", "", "", 0, 0, 500, 80, 10});
-    auto *next = make<EditMask>(m_form, {"em_2", "", "", 0, 100, 500, 80, 20});
+    auto *em = make<EditMask>(m_form, { "em_1", "", "", 0, 0, 500, 80, 10 });
+    auto *next = make<EditMask>(m_form, { "em_2", "", "", 0, 100, 500, 80, 20 });
     applyTabOrder(m_form);
     em->setMask(mask);
     em->setDecimalPoint(decimal);
@@ -582,7 +599,7 @@ void tst_controls::spin()
     QFETCH(double, step);
     QFETCH(int, steps);
     QFETCH(QString, text);
-    auto *em = make<EditMask>(m_form, {"em_1", "", "", 0, 0, 500, 80, 10});
+    auto *em = make<EditMask>(m_form, { "em_1", "", "", 0, 0, 500, 80, 10 });
     em->setMask(QStringLiteral("#####"));
     em->setDecimalPoint(step < 1);
     em->setMaximum(32767);
@@ -615,9 +632,12 @@ void tst_controls::pictures_data()
 {
     QTest::addColumn<QString>("onDisk");
     QTest::addColumn<QString>("asked");
-    QTest::newRow("jpg, other case") << "Image/Welcome.JPG" << ".\\image\\welcome.jpg";
-    QTest::newRow("bmp") << "image/back.bmp" << ".\\image\\back.bmp";
-    QTest::newRow("gif, folder case") << "IMAGE/icon.gif" << "\\Image\\icon.gif";
+    QTest::newRow("jpg, other case") << "Image/Welcome.JPG"
+                                     << ".\\image\\welcome.jpg";
+    QTest::newRow("bmp") << "image/back.bmp"
+                         << ".\\image\\back.bmp";
+    QTest::newRow("gif, folder case") << "IMAGE/icon.gif"
+                                      << "\\Image\\icon.gif";
 }
 
 void tst_controls::pictures()
@@ -642,19 +662,19 @@ void tst_controls::pictures()
     QString name = asked;
     if (name.startsWith(QLatin1Char('\\')))
         name = dir.path() + name;
-    auto *p = make<Picture>(m_form, {"p_1", "", "", 50, 88, 718, 936});
+    auto *p = make<Picture>(m_form, { "p_1", "", "", 50, 88, 718, 936 });
     const bool loaded = p->setPictureName(name);
     setCurrentDirectory(oldDir);
     QVERIFY(loaded);
     QCOMPARE(p->pictureName(), name);
-    QCOMPARE(p->pixmap().size(), p->size());   // stretched to the control
+    QCOMPARE(p->pixmap().size(), p->size()); // stretched to the control
     p->setOriginalSize(true);
     QVERIFY(p->pixmap().width() <= 40);
 }
 
 void tst_controls::missingPicture()
 {
-    auto *p = make<Picture>(m_form, {"p_1", "", "", 50, 88, 718, 936});
+    auto *p = make<Picture>(m_form, { "p_1", "", "", 50, 88, 718, 936 });
     QVERIFY(!p->setPictureName(QStringLiteral(".\\image\\nowhere.jpg")));
     QVERIFY(p->pixmap().isNull());
     QTemporaryDir dir;
@@ -695,8 +715,8 @@ void tst_controls::buttonShowsItsFocus()
 
 void tst_controls::clickedTextAndPicture()
 {
-    auto *t = make<StaticText>(m_form, {"st", "文字", "", 0, 0, 400, 80});
-    auto *p = make<Picture>(m_form, {"p", "", "", 0, 200, 400, 400});
+    auto *t = make<StaticText>(m_form, { "st", "文字", "", 0, 0, 400, 80 });
+    auto *p = make<Picture>(m_form, { "p", "", "", 0, 200, 400, 400 });
     int clicks = 0;
     connect(t, &StaticText::clicked, this, [&] { ++clicks; });
     connect(p, &Picture::clicked, this, [&] { ++clicks; });

@@ -36,11 +36,11 @@ public:
     void create() override
     {
         // Made in another order than the tab numbers.
-        e3 = make<SingleLineEdit>(this, {"e3", "", "", 100, 300, 400, 80, 30});
-        e1 = make<SingleLineEdit>(this, {"e1", "", "", 100, 100, 400, 80, 10});
-        e2 = make<SingleLineEdit>(this, {"e2", "", "", 100, 200, 400, 80, 20});
-        cb_ok = make<CommandButton>(this, {"cb_ok", "确定", "", 100, 400, 300, 100, 40});
-        cb_cancel = make<CommandButton>(this, {"cb_cancel", "取消", "", 500, 400, 300, 100, 50});
+        e3 = make<SingleLineEdit>(this, { "e3", "", "", 100, 300, 400, 80, 30 });
+        e1 = make<SingleLineEdit>(this, { "e1", "", "", 100, 100, 400, 80, 10 });
+        e2 = make<SingleLineEdit>(this, { "e2", "", "", 100, 200, 400, 80, 20 });
+        cb_ok = make<CommandButton>(this, { "cb_ok", "确定", "", 100, 400, 300, 100, 40 });
+        cb_cancel = make<CommandButton>(this, { "cb_cancel", "取消", "", 500, 400, 300, 100, 50 });
         applyTabOrder(this);
     }
     long ue_keydown(int key, unsigned long) override
@@ -89,7 +89,7 @@ private:
 void tst_keyboard::init()
 {
     registerWindowClass(QStringLiteral("w_nav"), [] { return new NavWindow; });
-    setKeybdRecorder([this](int a, int b, int c, int d) { m_calls.append({a, b, c, d}); });
+    setKeybdRecorder([this](int a, int b, int c, int d) { m_calls.append({ a, b, c, d }); });
     m_calls.clear();
     Window *w = nullptr;
     QCOMPARE(open(QStringLiteral("w_nav"), nullptr, &w), 1);
@@ -114,7 +114,7 @@ void tst_keyboard::recorderSeesEveryCall()
     typing::press(m_w->e1, Qt::Key_Up);
     QCOMPARE(keybdEventCount(), before + 4);
     // Shift goes up before Tab does.
-    QCOMPARE(m_calls, (QList<Call>{{16, 0, 0, 0}, {9, 0, 0, 0}, {16, 0, 2, 0}, {9, 0, 2, 0}}));
+    QCOMPARE(m_calls, (QList<Call> { { 16, 0, 0, 0 }, { 9, 0, 0, 0 }, { 16, 0, 2, 0 }, { 9, 0, 2, 0 } }));
     QCoreApplication::processEvents();
     QVERIFY(!isShiftDown());
 }
@@ -127,7 +127,7 @@ void tst_keyboard::tabActsAfterTheHandler()
     QCOMPARE(QApplication::focusWidget(), m_w->e1);
     QTRY_COMPARE(QApplication::focusWidget(), m_w->e2);
     // The synthesised Tab reached the window's key-down too, and fell through.
-    QCOMPARE(m_w->keys, (QList<int>{vk::Down, vk::Tab}));
+    QCOMPARE(m_w->keys, (QList<int> { vk::Down, vk::Tab }));
     typing::press(m_w->e2, Qt::Key_Down);
     QTRY_COMPARE(QApplication::focusWidget(), m_w->e3);
     typing::press(m_w->e3, Qt::Key_Down);
@@ -148,7 +148,7 @@ void tst_keyboard::tabActsOnTheFocusTheHandlerLeaves()
 {
     m_w->jumpToLast = true;
     typing::press(m_w->e1, Qt::Key_Down);
-    QTRY_COMPARE(QApplication::focusWidget(), m_w->cb_ok);   // the one after e3, not after e1
+    QTRY_COMPARE(QApplication::focusWidget(), m_w->cb_ok); // the one after e3, not after e1
 }
 
 void tst_keyboard::synthesisedKeyIsConsumed()
@@ -157,10 +157,10 @@ void tst_keyboard::synthesisedKeyIsConsumed()
     m_w->e1->setCursorPosition(1);
     int ownKeys = 0;
     connect(m_w->e1, &SingleLineEdit::keydown, this, [&] { ++ownKeys; });
-    typing::press(m_w->e1, Qt::Key_Down);   // served: the edit never sees it
+    typing::press(m_w->e1, Qt::Key_Down); // served: the edit never sees it
     QCOMPARE(ownKeys, 0);
     m_w->e1->setFocus();
-    typing::press(m_w->e1, Qt::Key_Left);   // not served: the caret moves
+    typing::press(m_w->e1, Qt::Key_Left); // not served: the caret moves
     QCOMPARE(ownKeys, 1);
     QCOMPARE(m_w->e1->cursorPosition(), 0);
 }
@@ -180,7 +180,7 @@ void tst_keyboard::defaultAndCancelButtons()
     connect(m_w->cb_ok, &QPushButton::clicked, this, [&] { ++ok; });
     connect(m_w->cb_cancel, &QPushButton::clicked, this, [&] { ++cancel; });
     typing::press(m_w->e1, Qt::Key_Return);
-    QCOMPARE(ok, 0);   // no default button yet
+    QCOMPARE(ok, 0); // no default button yet
     m_w->cb_ok->setDefault(true);
     m_w->cb_cancel->setCancel(true);
     typing::press(m_w->e1, Qt::Key_Return);

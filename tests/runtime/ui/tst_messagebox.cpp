@@ -61,11 +61,11 @@ void tst_messagebox::buttons_data()
 {
     QTest::addColumn<Buttons>("buttons");
     QTest::addColumn<QStringList>("texts");
-    QTest::newRow("OK") << Buttons::OK << QStringList{"确定"};
-    QTest::newRow("OKCancel") << Buttons::OKCancel << QStringList{"确定", "取消"};
-    QTest::newRow("YesNo") << Buttons::YesNo << QStringList{"是", "否"};
-    QTest::newRow("YesNoCancel") << Buttons::YesNoCancel << QStringList{"是", "否", "取消"};
-    QTest::newRow("RetryCancel") << Buttons::RetryCancel << QStringList{"重试", "取消"};
+    QTest::newRow("OK") << Buttons::OK << QStringList { "确定" };
+    QTest::newRow("OKCancel") << Buttons::OKCancel << QStringList { "确定", "取消" };
+    QTest::newRow("YesNo") << Buttons::YesNo << QStringList { "是", "否" };
+    QTest::newRow("YesNoCancel") << Buttons::YesNoCancel << QStringList { "是", "否", "取消" };
+    QTest::newRow("RetryCancel") << Buttons::RetryCancel << QStringList { "重试", "取消" };
 }
 
 void tst_messagebox::buttons()
@@ -101,7 +101,7 @@ void tst_messagebox::defaultButton()
     ScriptedPrompter p;
     // Unanswered, the box takes its default.
     QCOMPARE(messageBox(QStringLiteral("确认"), QStringLiteral("是否退出本系统？"), Icon::Exclamation, buttons, asked),
-             expected);
+        expected);
     QCOMPARE(p.boxes.size(), 1);
     QCOMPARE(p.boxes.first().defaultButton, expected);
 }
@@ -112,11 +112,14 @@ void tst_messagebox::scriptedAnswersInOrder()
     QStringList seen;
     p.answer(1);
     p.answer(2, [&](const BoxRequest &b) { seen << b.text; });
-    QCOMPARE(messageBox(QStringLiteral("提示信息"), QStringLiteral("是否保存？"), Icon::Exclamation, Buttons::YesNo), 1);
-    QCOMPARE(messageBox(QStringLiteral("提示信息"), QStringLiteral("是否退出？"), Icon::Exclamation, Buttons::YesNo), 2);
+    QCOMPARE(
+        messageBox(QStringLiteral("提示信息"), QStringLiteral("是否保存？"), Icon::Exclamation, Buttons::YesNo), 1);
+    QCOMPARE(
+        messageBox(QStringLiteral("提示信息"), QStringLiteral("是否退出？"), Icon::Exclamation, Buttons::YesNo), 2);
     QCOMPARE(messageBox(QStringLiteral("错误信息"), QStringLiteral("操作数据库失败！"), Icon::StopSign), 1);
-    QCOMPARE(seen, QStringList{QStringLiteral("是否退出？")});
-    QCOMPARE(p.shown(), (QStringList{"提示信息 / 是否保存？", "提示信息 / 是否退出？", "错误信息 / 操作数据库失败！"}));
+    QCOMPARE(seen, QStringList { QStringLiteral("是否退出？") });
+    QCOMPARE(
+        p.shown(), (QStringList { "提示信息 / 是否保存？", "提示信息 / 是否退出？", "错误信息 / 操作数据库失败！" }));
     QCOMPARE(p.boxes.at(2).icon, Icon::StopSign);
     QCOMPARE(p.boxes.at(2).buttons, Buttons::OK);
     QCOMPARE(p.boxes.at(0).icon, Icon::Exclamation);
@@ -141,25 +144,25 @@ void tst_messagebox::dialogsThroughTheSeam()
 {
     ScriptedPrompter p;
     QString folder = QStringLiteral("/start");
-    QCOMPARE(folderDialog(QStringLiteral("请选择要备份的路径"), folder), 0);   // unanswered: cancelled
+    QCOMPARE(folderDialog(QStringLiteral("请选择要备份的路径"), folder), 0); // unanswered: cancelled
     QCOMPARE(folder, QStringLiteral("/start"));
     p.answerFolder(1, QStringLiteral("/backup"));
     QCOMPARE(folderDialog(QStringLiteral("请选择要备份的路径"), folder), 1);
     QCOMPARE(folder, QStringLiteral("/backup"));
-    QCOMPARE(p.folderTitles, (QStringList{"请选择要备份的路径", "请选择要备份的路径"}));
+    QCOMPARE(p.folderTitles, (QStringList { "请选择要备份的路径", "请选择要备份的路径" }));
 
     QString printer = QStringLiteral("LQ-1600K");
     p.answerPrinterSetup(-1);
     QCOMPARE(printerSetupDialog(printer), -1);
     QCOMPARE(p.printerSetupCalls, 1);
-    QCOMPARE(p.printerNames, QStringList{QStringLiteral("LQ-1600K")});
+    QCOMPARE(p.printerNames, QStringList { QStringLiteral("LQ-1600K") });
 
     QString file;
     p.answerFile(1, QStringLiteral("/tmp/系统日志.txt"));
     QCOMPARE(fileDialog(false, QStringLiteral("打开"), file, QStringLiteral("*.txt")), 1);
     QCOMPARE(file, QStringLiteral("/tmp/系统日志.txt"));
     QCOMPARE(fileDialog(true, QStringLiteral("保存"), file, QString()), 0);
-    QCOMPARE(p.fileTitles, (QStringList{"打开", "保存"}));
+    QCOMPARE(p.fileTitles, (QStringList { "打开", "保存" }));
 }
 
 void tst_messagebox::scriptedPrompterRestoresThePrevious()
@@ -172,21 +175,22 @@ void tst_messagebox::scriptedPrompterRestoresThePrevious()
     }
     QCOMPARE(&prompter(), &outer);
     messageBox(QStringLiteral("a"), QStringLiteral("outer"));
-    QCOMPARE(outer.shown(), QStringList{QStringLiteral("a / outer")});
+    QCOMPARE(outer.shown(), QStringList { QStringLiteral("a / outer") });
 }
 
 void tst_messagebox::guiBoxHasChineseButtons_data()
 {
     QTest::addColumn<Buttons>("buttons");
-    QTest::addColumn<QString>("press");     // "" = Esc
+    QTest::addColumn<QString>("press"); // "" = Esc
     QTest::addColumn<QStringList>("texts");
     QTest::addColumn<QString>("defaultText");
     QTest::addColumn<int>("expected");
-    QTest::newRow("Yes") << Buttons::YesNo << "是" << QStringList{"否", "是"} << "否" << 1;
-    QTest::newRow("No") << Buttons::YesNo << "否" << QStringList{"否", "是"} << "否" << 2;
-    QTest::newRow("Esc on a question") << Buttons::YesNo << "" << QStringList{"否", "是"} << "否" << 2;
-    QTest::newRow("OK") << Buttons::OK << "确定" << QStringList{"确定"} << "确定" << 1;
-    QTest::newRow("Esc on Yes/No/Cancel") << Buttons::YesNoCancel << "" << QStringList{"取消", "否", "是"} << "否" << 3;
+    QTest::newRow("Yes") << Buttons::YesNo << "是" << QStringList { "否", "是" } << "否" << 1;
+    QTest::newRow("No") << Buttons::YesNo << "否" << QStringList { "否", "是" } << "否" << 2;
+    QTest::newRow("Esc on a question") << Buttons::YesNo << "" << QStringList { "否", "是" } << "否" << 2;
+    QTest::newRow("OK") << Buttons::OK << "确定" << QStringList { "确定" } << "确定" << 1;
+    QTest::newRow("Esc on Yes/No/Cancel")
+        << Buttons::YesNoCancel << "" << QStringList { "取消", "否", "是" } << "否" << 3;
 }
 
 void tst_messagebox::guiBoxHasChineseButtons()
@@ -215,7 +219,8 @@ void tst_messagebox::guiBoxHasChineseButtons()
                 b->click();
         }
     });
-    QCOMPARE(messageBox(QStringLiteral("确认"), QStringLiteral("是否退出本系统？"), Icon::Exclamation, buttons), expected);
+    QCOMPARE(
+        messageBox(QStringLiteral("确认"), QStringLiteral("是否退出本系统？"), Icon::Exclamation, buttons), expected);
     QCOMPARE(caption, QStringLiteral("确认"));
     QCOMPARE(text, QStringLiteral("是否退出本系统？"));
     QCOMPARE(icon, QMessageBox::Warning);

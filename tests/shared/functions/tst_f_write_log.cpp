@@ -1,7 +1,7 @@
+#include "globals/globals.h"
 #include "runtime/sql/transaction.h"
 #include "runtime/ui/messagebox.h"
 #include "shared/functions/f_write_log.h"
-#include "globals/globals.h"
 #include "support/testdb.h"
 #include "support/testenv.h"
 #include "support/testpgserver.h"

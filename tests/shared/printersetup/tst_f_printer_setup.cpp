@@ -1,11 +1,11 @@
 #include "shared/functions/f_printer_setup.h"
 
-#include "support/pdftext.h"
+#include "globals/globals.h"
 #include "runtime/dw/control.h"
 #include "runtime/print/fixedprinterprovider.h"
 #include "runtime/print/pagemapper.h"
 #include "runtime/ui/messagebox.h"
-#include "globals/globals.h"
+#include "support/pdftext.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -1,12 +1,12 @@
 #include "framesteps.h"
 
+#include "globals/globals.h"
 #include "outside/registry.h"
 #include "outside/w_qorvi_cyxxgl.h"
 #include "runtime/ui/application.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/menu.h"
 #include "shell/app/qorvi.h"
-#include "globals/globals.h"
 #include "shell/windows/registry.h"
 #include "shell/windows/w_qorvi_back.h"
 #include "shell/windows/w_qorvi_main.h"

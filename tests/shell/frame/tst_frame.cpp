@@ -1,3 +1,4 @@
+#include "globals/globals.h"
 #include "outside/registry.h"
 #include "outside/w_qorvi_cyxxgl.h"
 #include "platform/winapi/winapi.h"
@@ -12,7 +13,6 @@
 #include "shared/objects/coolmenu_library.h"
 #include "shared/objects/uo_coolmenu.h"
 #include "shell/app/qorvi.h"
-#include "globals/globals.h"
 #include "shell/windows/m_qorvi_menu.h"
 #include "shell/windows/registry.h"
 #include "shell/windows/w_qorvi_back.h"

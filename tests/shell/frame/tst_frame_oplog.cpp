@@ -1,12 +1,12 @@
 #include "framesteps.h"
 
+#include "globals/globals.h"
 #include "outside/w_qorvi_cyxxgl.h"
 #include "runtime/dw/control.h"
 #include "runtime/text/gbk.h"
 #include "runtime/ui/application.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/messagebox.h"
-#include "globals/globals.h"
 #include "shell/windows/w_qorvi_main.h"
 #include "support/screenshot.h"
 #include "support/testinstall.h"
@@ -45,28 +45,29 @@ void tst_frame_oplog::initTestCase()
     // Earlier work of today: the administrator's and a clerk's.
     const QDateTime midnight(QDate::currentDate(), QTime(0, 0));
     const QStringList entries[] = {
-        {"admin", "1", "01", "登录", "QTYHXX", "登陆成功！"},
-        {"kpy01", "2", "03", "发票开具", "QTFPXX", "发票开具成功！"},
-        {"admin", "1", "05", "用户管理", "QTYHXX", "用户信息更改成功！"},
-        {"kpy01", "2", "04", "发票作废", "QTFPXX", "发票作废成功！"},
-        {"admin", "1", "07", "数据导入", "QTCYXXXHDW", "导入成功！"},
-        {"admin", "1", "02", "退出", "QTYHXX", "退出成功！"},
+        { "admin", "1", "01", "登录", "QTYHXX", "登陆成功！" },
+        { "kpy01", "2", "03", "发票开具", "QTFPXX", "发票开具成功！" },
+        { "admin", "1", "05", "用户管理", "QTYHXX", "用户信息更改成功！" },
+        { "kpy01", "2", "04", "发票作废", "QTFPXX", "发票作废成功！" },
+        { "admin", "1", "07", "数据导入", "QTCYXXXHDW", "导入成功！" },
+        { "admin", "1", "02", "退出", "QTYHXX", "退出成功！" },
     };
     qint64 counter = 100;
     for (int round = 0; round < 2; ++round)
-    for (const QStringList &e : entries) {
-        QCOMPARE(m_install->exec(QStringLiteral("INSERT INTO QTXTRZGL (RZ_SJ, RZ_JSQ, YH_ID, YH_LX, CZ_LX, CZ_YM, CZ_BM, "
-                                                "CZ_JG) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                                 {midnight.addSecs(counter * 7), counter, e[0], e[1], e[2], e[3], e[4], e[5]}),
-                 0);
-        ++counter;
-    }
+        for (const QStringList &e : entries) {
+            QCOMPARE(m_install->exec(
+                         QStringLiteral("INSERT INTO QTXTRZGL (RZ_SJ, RZ_JSQ, YH_ID, YH_LX, CZ_LX, CZ_YM, CZ_BM, "
+                                        "CZ_JG) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                         { midnight.addSecs(counter * 7), counter, e[0], e[1], e[2], e[3], e[4], e[5] }),
+                0);
+            ++counter;
+        }
 }
 
 qint64 tst_frame_oplog::stored(const QString &condition)
 {
     qint64 n = -1;
-    sqlca.selectInto(QStringLiteral("SELECT count(*) FROM QTXTRZGL WHERE ") + condition, {}, {&n});
+    sqlca.selectInto(QStringLiteral("SELECT count(*) FROM QTXTRZGL WHERE ") + condition, {}, { &n });
     return n;
 }
 

@@ -1,5 +1,6 @@
 #include "framesteps.h"
 
+#include "globals/globals.h"
 #include "outside/w_qorvi_cyxxgl.h"
 #include "runtime/dw/control.h"
 #include "runtime/ui/application.h"
@@ -7,7 +8,6 @@
 #include "runtime/ui/messagebox.h"
 #include "runtime/ui/toolbar.h"
 #include "runtime/ui/tooltip.h"
-#include "globals/globals.h"
 #include "shell/windows/w_qorvi_back.h"
 #include "shell/windows/w_qorvi_main.h"
 #include "shell/windows/w_qorvi_welcome.h"
@@ -62,13 +62,12 @@ void tst_frame_signin::signInToTheFrame()
         gs_tooltip = QStringLiteral("1");
         const QPoint over(20, welcome->sle_userid->height() / 2);
         QMouseEvent move(QEvent::MouseMove, over, welcome->sle_userid->mapToGlobal(over), Qt::NoButton, Qt::NoButton,
-                         Qt::NoModifier);
+            Qt::NoModifier);
         QApplication::sendEvent(welcome->sle_userid, &move);
         rt::Tooltip *tip = welcome->iuo_tooltip.hwndtt();
         QTRY_VERIFY(tip->isTipVisible());
         QCOMPARE(tip->visibleText(), QStringLiteral("请输入用户ID！"));
-        QVERIFY(screenshot::shoot(welcome, m_shots, "signin-tip.png",
-                                  welcome->frameGeometry().adjusted(-8, -8, 8, 8)));
+        QVERIFY(screenshot::shoot(welcome, m_shots, "signin-tip.png", welcome->frameGeometry().adjusted(-8, -8, 8, 8)));
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(welcome->sle_userid, &leave);
         welcome->sle_userid->setFocus();
@@ -100,8 +99,8 @@ void tst_frame_signin::signInToTheFrame()
     const QString first = bar->getItemString(1, "systime");
     QTRY_VERIFY_WITH_TIMEOUT(bar->getItemString(1, "systime") != first, 2500);
     QVERIFY(bar->isVisible());
-    QVERIFY(screenshot::shoot(frame, m_shots, "status-bar.png",
-                              QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size()).adjusted(0, -6, 0, 0)));
+    QVERIFY(screenshot::shoot(
+        frame, m_shots, "status-bar.png", QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size()).adjusted(0, -6, 0, 0)));
 
     // The common-information window, as an administrator sees it.
     w_qorvi_cyxxgl *cyxxgl = framesteps::openCommonInformation(frame);

@@ -1,5 +1,6 @@
 #include "framesteps.h"
 
+#include "globals/globals.h"
 #include "outside/w_qorvi_cyxxgl.h"
 #include "runtime/dw/control.h"
 #include "runtime/ui/application.h"
@@ -7,7 +8,6 @@
 #include "runtime/ui/menu.h"
 #include "runtime/ui/messagebox.h"
 #include "shared/functions/f_cipher_des.h"
-#include "globals/globals.h"
 #include "shell/windows/w_qorvi_back.h"
 #include "shell/windows/w_qorvi_main.h"
 #include "support/screenshot.h"

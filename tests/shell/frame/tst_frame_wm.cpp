@@ -1,11 +1,11 @@
 #include "framesteps.h"
 
+#include "globals/globals.h"
 #include "outside/w_qorvi_cyxxgl.h"
 #include "runtime/ui/application.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/menu.h"
 #include "runtime/ui/messagebox.h"
-#include "globals/globals.h"
 #include "shell/windows/w_qorvi_main.h"
 #include "support/screenshot.h"
 #include "support/testinstall.h"

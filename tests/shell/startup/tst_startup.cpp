@@ -1,9 +1,9 @@
+#include "globals/globals.h"
 #include "runtime/sql/transaction.h"
 #include "runtime/ui/application.h"
 #include "runtime/ui/messagebox.h"
 #include "runtime/ui/window.h"
 #include "shell/app/qorvi.h"
-#include "globals/globals.h"
 #include "support/latefifo.h"
 #include "support/testinstall.h"
 
@@ -88,7 +88,10 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase() { rt::registerWindowClass(QStringLiteral("w_qorvi_welcome"), [] { return new FakeWelcome; }); }
+    void initTestCase()
+    {
+        rt::registerWindowClass(QStringLiteral("w_qorvi_welcome"), [] { return new FakeWelcome; });
+    }
 
     void init()
     {
@@ -158,7 +161,7 @@ private Q_SLOTS:
         TestInstall::setRegistryInstallDir(empty.path());
         startInInstallation();
         TestInstall::setRegistryInstallDir(QString());
-        QCOMPARE(captions(*prompter), QStringList {"连接数据库失败"});
+        QCOMPARE(captions(*prompter), QStringList { "连接数据库失败" });
         QCOMPARE(sqlca.DBMS, QString(" "));
         QCOMPARE(sqlca.Database, QString(" "));
         QCOMPARE(sqlca.DBParm, QString(" "));
@@ -176,7 +179,7 @@ private Q_SLOTS:
         QVERIFY(QDir::setCurrent(deep));
         startUp();
         QCOMPARE(gs_sysdir, QString(256, QLatin1Char(' ')));
-        QCOMPARE(captions(*prompter), QStringList {"连接数据库失败"});
+        QCOMPARE(captions(*prompter), QStringList { "连接数据库失败" });
         QCOMPARE(sqlca.DBMS, QString(" "));
         expectEnded();
     }
@@ -219,7 +222,7 @@ private Q_SLOTS:
             QVERIFY(inst->writeIni(bytes));
         }
         startInInstallation();
-        QCOMPARE(captions(*prompter), QStringList {"连接数据库失败"});
+        QCOMPARE(captions(*prompter), QStringList { "连接数据库失败" });
         QCOMPARE(sqlca.DBMS, QString(" "));
         expectEnded();
     }
@@ -271,7 +274,7 @@ private Q_SLOTS:
         f.close();
         QVERIFY(inst->writeIni("[kvt_conf]\r\nDBMS=SQLite\r\nDataBase=notes.db\r\n"));
         startInInstallation();
-        QCOMPARE(captions(*prompter), QStringList {"连接数据库失败"});
+        QCOMPARE(captions(*prompter), QStringList { "连接数据库失败" });
         QVERIFY(prompter->boxes.first().text.size() > QStringLiteral("不能连接数据库：").size());
         expectEnded();
     }
@@ -279,12 +282,12 @@ private Q_SLOTS:
     void serverRefusesLogin()
     {
         if (inst->db().backend() != QLatin1String("pg"))
-            return;   // the SQLite run has no server; the PostgreSQL run covers it
+            return; // the SQLite run has no server; the PostgreSQL run covers it
         QByteArray conf = inst->db().kvtConf();
         conf.replace("LogPassword=" + inst->db().logPass().toUtf8(), "LogPassword=wrong-password");
         QVERIFY(inst->writeIni(conf));
         startInInstallation();
-        QCOMPARE(captions(*prompter), QStringList {"连接数据库失败"});
+        QCOMPARE(captions(*prompter), QStringList { "连接数据库失败" });
         const QString text = prompter->boxes.first().text;
         QVERIFY2(text.contains(QStringLiteral("password")) || text.contains(QStringLiteral("口令")), qPrintable(text));
         QVERIFY(!text.contains(QStringLiteral("wrong-password")));
@@ -315,12 +318,12 @@ private Q_SLOTS:
         // A segment that is not selected never counts.
         QCOMPARE(inst->exec(QStringLiteral("INSERT INTO QTYHXXFPHM (jddm, FPQSHM, FPZZHM, jdhm, kyzs, xzbz) "
                                            "VALUES ('999999999999', '00000001', '00000100', '00000001', 100, '0')")),
-                 0);
+            0);
         for (int i = 0; i < selected; ++i)
             QCOMPARE(inst->exec(QStringLiteral("INSERT INTO QTYHXXFPHM (jddm, FPQSHM, FPZZHM, jdhm, kyzs, xzbz) "
                                                "VALUES (?, '00100001', '00150000', '00100007', 49994, '1')"),
-                                {QStringLiteral("13301234567%1").arg(i)}),
-                     0);
+                         { QStringLiteral("13301234567%1").arg(i) }),
+                0);
         startInInstallation();
         QCOMPARE(prompter->boxes.size(), 0);
         QCOMPARE(seen.opened, 1);
@@ -331,7 +334,7 @@ private Q_SLOTS:
             QCOMPARE(gs_jdhm, QString("00100007"));
             QCOMPARE(gi_kyzs, qint32(49994));
         } else {
-            for (const QString *s : {&gs_jddm, &gs_qsfphm, &gs_fpzzhm, &gs_jdhm}) {
+            for (const QString *s : { &gs_jddm, &gs_qsfphm, &gs_fpzzhm, &gs_jdhm }) {
                 QVERIFY(!s->isNull());
                 QCOMPARE(*s, QString(""));
             }
@@ -345,9 +348,10 @@ private Q_SLOTS:
         QCOMPARE(inst->exec(QStringLiteral("DROP TABLE QTYHXXFPHM")), 0);
         QCOMPARE(inst->exec(QStringLiteral("CREATE VIEW QTYHXXFPHM AS SELECT '1' AS xzbz")), 0);
         startInInstallation();
-        QCOMPARE(captions(*prompter), QStringList {"发票号码出错！"});
+        QCOMPARE(captions(*prompter), QStringList { "发票号码出错！" });
         QCOMPARE(prompter->boxes.first().icon, rt::Icon::StopSign);
-        QVERIFY2(prompter->boxes.first().text.contains(QStringLiteral("jddm")), qPrintable(prompter->boxes.first().text));
+        QVERIFY2(
+            prompter->boxes.first().text.contains(QStringLiteral("jddm")), qPrintable(prompter->boxes.first().text));
         QCOMPARE(seen.opened, 1);
         QCOMPARE(gs_jddm, QString(""));
     }
@@ -365,11 +369,11 @@ private Q_SLOTS:
         for (int i = 0; i < rows; ++i)
             QCOMPARE(inst->exec(QStringLiteral("INSERT INTO QTCYXXXHDW (nsrsbh, xhdwmc, dh, zh, dz, khyh, zgswjgdm, "
                                                "zgswjgmc, zzssl) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                                {QStringLiteral("33010219800101123%1").arg(i), QStringLiteral("杭州顺达汽车销售有限公司"),
-                                 QStringLiteral("0571-88886666"), QStringLiteral("1202020109900012345"),
-                                 QStringLiteral("杭州市西湖区文三路100号"), QStringLiteral("工商银行文三路支行"),
-                                 QStringLiteral("13301060000"), QStringLiteral("杭州市西湖区国家税务局"), 0.17}),
-                     0);
+                         { QStringLiteral("33010219800101123%1").arg(i), QStringLiteral("杭州顺达汽车销售有限公司"),
+                             QStringLiteral("0571-88886666"), QStringLiteral("1202020109900012345"),
+                             QStringLiteral("杭州市西湖区文三路100号"), QStringLiteral("工商银行文三路支行"),
+                             QStringLiteral("13301060000"), QStringLiteral("杭州市西湖区国家税务局"), 0.17 }),
+                0);
         startInInstallation();
         QCOMPARE(prompter->boxes.size(), 0);
         QCOMPARE(seen.opened, 1);
@@ -391,7 +395,7 @@ private Q_SLOTS:
         }
         // The surplus rows stay: start-up only reads the table.
         qint32 count = -1;
-        QCOMPARE(sqlca.selectInto(QStringLiteral("SELECT COUNT(*) FROM QTCYXXXHDW"), {}, {&count}), 0);
+        QCOMPARE(sqlca.selectInto(QStringLiteral("SELECT COUNT(*) FROM QTCYXXXHDW"), {}, { &count }), 0);
         QCOMPARE(count, qint32(rows));
     }
 
@@ -399,13 +403,14 @@ private Q_SLOTS:
     {
         QCOMPARE(inst->exec(QStringLiteral("INSERT INTO QTCYXXXHDW (nsrsbh, xhdwmc) VALUES ('330102198001011230', "
                                            "NULL)")),
-                 0);
-        QCOMPARE(inst->exec(QStringLiteral("INSERT INTO QTYHXXFPHM (jddm, FPQSHM, xzbz) VALUES (NULL, '00000001', '1')")),
-                 0);
+            0);
+        QCOMPARE(
+            inst->exec(QStringLiteral("INSERT INTO QTYHXXFPHM (jddm, FPQSHM, xzbz) VALUES (NULL, '00000001', '1')")),
+            0);
         startInInstallation();
         QCOMPARE(prompter->boxes.size(), 0);
         QCOMPARE(gs_xhdw_dm, QString("330102198001011230"));
-        for (const QString *s : {&gs_xhdw_mc, &gs_dh, &gs_zh, &gs_dz, &gs_khyh, &gs_zgswjg_dm, &gs_zgswjg_mc})
+        for (const QString *s : { &gs_xhdw_mc, &gs_dh, &gs_zh, &gs_dz, &gs_khyh, &gs_zgswjg_dm, &gs_zgswjg_mc })
             QVERIFY(s->isNull());
         QCOMPARE(gd_zzssl, 0.0);
         QVERIFY(gs_jddm.isNull());
@@ -419,9 +424,10 @@ private Q_SLOTS:
         QCOMPARE(inst->exec(QStringLiteral("DROP TABLE QTCYXXXHDW")), 0);
         QCOMPARE(inst->exec(QStringLiteral("CREATE VIEW QTCYXXXHDW AS SELECT '1' AS nsrsbh")), 0);
         startInInstallation();
-        QCOMPARE(captions(*prompter), QStringList {"销货单位信息出错！"});
+        QCOMPARE(captions(*prompter), QStringList { "销货单位信息出错！" });
         QCOMPARE(prompter->boxes.first().icon, rt::Icon::StopSign);
-        QVERIFY2(prompter->boxes.first().text.contains(QStringLiteral("xhdwmc")), qPrintable(prompter->boxes.first().text));
+        QVERIFY2(
+            prompter->boxes.first().text.contains(QStringLiteral("xhdwmc")), qPrintable(prompter->boxes.first().text));
         QCOMPARE(seen.opened, 1);
         QCOMPARE(gs_xhdw_dm, QString(""));
     }
@@ -432,16 +438,15 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("statements");
         QTest::addColumn<QString>("caption");
         QTest::newRow("segment: kyzs beyond a long")
-            << QStringList {QStringLiteral("INSERT INTO QTYHXXFPHM (jddm, FPQSHM, FPZZHM, jdhm, kyzs, xzbz) VALUES "
-                                           "('133012345670', '00100001', '00150000', '00100007', 99999999999, '1')")}
+            << QStringList { QStringLiteral("INSERT INTO QTYHXXFPHM (jddm, FPQSHM, FPZZHM, jdhm, kyzs, xzbz) VALUES "
+                                            "('133012345670', '00100001', '00150000', '00100007', 99999999999, '1')") }
             << QStringLiteral("发票号码出错！");
-        QTest::newRow("seller: zzssl no number")
-            << QStringList {QStringLiteral("DROP TABLE QTCYXXXHDW"),
-                            QStringLiteral("CREATE VIEW QTCYXXXHDW AS SELECT '330102198001011230' AS nsrsbh, "
-                                           "'杭州顺达汽车销售有限公司' AS xhdwmc, '0571-88886666' AS dh, '12020201' AS zh, "
-                                           "'文三路100号' AS dz, '工商银行' AS khyh, '13301060000' AS zgswjgdm, "
-                                           "'西湖区国家税务局' AS zgswjgmc, 'abc' AS zzssl")}
-            << QStringLiteral("销货单位信息出错！");
+        QTest::newRow("seller: zzssl no number") << QStringList { QStringLiteral("DROP TABLE QTCYXXXHDW"),
+            QStringLiteral("CREATE VIEW QTCYXXXHDW AS SELECT '330102198001011230' AS nsrsbh, "
+                           "'杭州顺达汽车销售有限公司' AS xhdwmc, '0571-88886666' AS dh, '12020201' AS zh, "
+                           "'文三路100号' AS dz, '工商银行' AS khyh, '13301060000' AS zgswjgdm, "
+                           "'西湖区国家税务局' AS zgswjgmc, 'abc' AS zzssl") }
+                                                 << QStringLiteral("销货单位信息出错！");
     }
     void badValueSetsNothing()
     {
@@ -450,10 +455,10 @@ private Q_SLOTS:
         for (const QString &sql : statements)
             QCOMPARE(inst->exec(sql), 0);
         startInInstallation();
-        QCOMPARE(captions(*prompter), QStringList {caption});
+        QCOMPARE(captions(*prompter), QStringList { caption });
         QCOMPARE(seen.opened, 1);
-        for (const QString *s : {&gs_jddm, &gs_qsfphm, &gs_fpzzhm, &gs_jdhm, &gs_xhdw_dm, &gs_xhdw_mc, &gs_dh, &gs_zh,
-                                 &gs_dz, &gs_khyh, &gs_zgswjg_dm, &gs_zgswjg_mc}) {
+        for (const QString *s : { &gs_jddm, &gs_qsfphm, &gs_fpzzhm, &gs_jdhm, &gs_xhdw_dm, &gs_xhdw_mc, &gs_dh, &gs_zh,
+                 &gs_dz, &gs_khyh, &gs_zgswjg_dm, &gs_zgswjg_mc }) {
             QVERIFY(!s->isNull());
             QCOMPARE(*s, QString(""));
         }
@@ -475,13 +480,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("section");
         QTest::addColumn<str_print>("expected");
-        const str_print def {96, 96, 110, 110, 1.2, 12};
+        const str_print def { 96, 96, 110, 110, 1.2, 12 };
         QTest::newRow("no section") << QByteArray() << def;
         QTest::newRow("all keys") << QByteArray("[prn_conf]\r\nTOP=50\r\nBOTTOM=60\r\nLEFT=70\r\nRIGHT=80\r\n"
                                                 "ROWSPACING=1.5\r\nPAPERSIZE=9\r\n")
-                                  << str_print {50, 60, 70, 80, 1.5, 9};
+                                  << str_print { 50, 60, 70, 80, 1.5, 9 };
         QTest::newRow("some keys") << QByteArray("[PRN_CONF]\r\ntop=20\r\nROWSPACING=1.5\r\n")
-                                   << str_print {20, 96, 110, 110, 1.5, 12};
+                                   << str_print { 20, 96, 110, 110, 1.5, 12 };
         QTest::newRow("too large for its type") << QByteArray("[prn_conf]\r\nTOP=99999\r\nLEFT=-40000\r\n") << def;
         QTest::newRow("row spacing not a number") << QByteArray("[prn_conf]\r\nROWSPACING=abc\r\n") << def;
     }
@@ -492,7 +497,7 @@ private Q_SLOTS:
         QVERIFY(inst->writeIni(inst->db().kvtConf() + "\r\n" + section));
         startInInstallation();
         QCOMPARE(prompter->boxes.size(), 0);
-        QCOMPARE(gs_pdef, (str_print {96, 96, 110, 110, 1.2, 12}));
+        QCOMPARE(gs_pdef, (str_print { 96, 96, 110, 110, 1.2, 12 }));
         QCOMPARE(gs_prnset.top, expected.top);
         QCOMPARE(gs_prnset.bottom, expected.bottom);
         QCOMPARE(gs_prnset.left, expected.left);

@@ -70,7 +70,7 @@ private Q_SLOTS:
     {
         inst = QDir(work.path()).filePath("inst");
         QProcess setup;
-        setup.start(bin("qorvi-setup"), {"--dir", inst, "--sqlite", "--admin-id", "admin", "--admin-name", "管理员"});
+        setup.start(bin("qorvi-setup"), { "--dir", inst, "--sqlite", "--admin-id", "admin", "--admin-name", "管理员" });
         QVERIFY(setup.waitForStarted());
         setup.write("abc123\nabc123\n");
         setup.closeWriteChannel();
@@ -82,9 +82,8 @@ private Q_SLOTS:
     {
         const Run run = runQorvi(inst);
         QVERIFY2(run.lines.size() >= 10, qPrintable(run.lines.join('\n')));
-        const QStringList steps {"start-up begins",      "display read",        "installation directory set",
-                                 "kvt_conf read",        "database connected",  "print settings read",
-                                 "invoice segment read", "seller read",         "page titles set"};
+        const QStringList steps { "start-up begins", "display read", "installation directory set", "kvt_conf read",
+            "database connected", "print settings read", "invoice segment read", "seller read", "page titles set" };
         int at = 0;
         qint64 last = 0;
         for (const QString &step : steps) {

@@ -1,3 +1,4 @@
+#include "globals/globals.h"
 #include "runtime/text/gbk.h"
 #include "runtime/ui/application.h"
 #include "runtime/ui/controls.h"
@@ -8,7 +9,6 @@
 #include "runtime/ui/window.h"
 #include "shared/functions/f_cipher_des.h"
 #include "shared/functions/f_cipher_enc.h"
-#include "globals/globals.h"
 #include "shell/windows/registry.h"
 #include "shell/windows/w_qorvi_welcome.h"
 #include "support/testenv.h"

@@ -1,8 +1,8 @@
+#include "globals/globals.h"
 #include "platform/tripledes/tripledes.h"
 #include "runtime/files/profilefile.h"
 #include "runtime/sql/transaction.h"
 #include "shared/functions/f_cipher_des.h"
-#include "globals/globals.h"
 #include "support/testdb.h"
 #include "support/testenv.h"
 

@@ -1,8 +1,8 @@
+#include "globals/globals.h"
 #include "runtime/ui/application.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/keyboard.h"
 #include "runtime/ui/window.h"
-#include "globals/globals.h"
 #include "windows/kit/keynavigation.h"
 
 #include <QApplication>

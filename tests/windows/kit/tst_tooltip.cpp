@@ -1,3 +1,4 @@
+#include "globals/globals.h"
 #include "runtime/text/gbk.h"
 #include "runtime/ui/application.h"
 #include "runtime/ui/controls.h"
@@ -5,7 +6,6 @@
 #include "runtime/ui/tooltip.h"
 #include "runtime/ui/window.h"
 #include "shared/objects/uo_tooltip.h"
-#include "globals/globals.h"
 #include "windows/kit/tooltiprelay.h"
 
 #include <QApplication>
@@ -293,14 +293,14 @@ private Q_SLOTS:
             QVERIFY(balloon);
             QCOMPARE(balloon->testAttribute(Qt::WA_TranslucentBackground), translucent);
             const QImage image = balloon->grab().toImage();
-            const QPoint inside(balloon->width() / 2, 13);   // in the padding above the text
+            const QPoint inside(balloon->width() / 2, 13); // in the padding above the text
             QCOMPARE(qAlpha(image.pixel(inside)), 255);
             if (translucent) {
                 QVERIFY(balloon->mask().isEmpty());
                 QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
             } else {
                 QVERIFY(balloon->mask().contains(inside));
-                QVERIFY(!balloon->mask().contains(QPoint(0, 0)));   // above the stem's side
+                QVERIFY(!balloon->mask().contains(QPoint(0, 0))); // above the stem's side
                 QVERIFY(!balloon->mask().contains(QPoint(balloon->width() - 1, balloon->height() - 1)));
                 QCOMPARE(QColor(image.pixel(inside)), QColor(255, 255, 225));
             }

@@ -1,3 +1,4 @@
+#include "globals/globals.h"
 #include "runtime/dw/control.h"
 #include "runtime/files/path.h"
 #include "runtime/text/gbk.h"
@@ -8,15 +9,14 @@
 #include "runtime/ui/units.h"
 #include "runtime/ui/window.h"
 #include "shared/objects/uo_tooltip.h"
-#include "globals/globals.h"
 #include "support/latefifo.h"
 #include "support/screenshot.h"
 #include "support/testenv.h"
 #include "support/testinstall.h"
 #include "support/typing.h"
+#include "windows/kit/w_public_show.h"
 #include "windows/oplog/w_xtgl_rzgl.h"
 #include "windows/registry.h"
-#include "windows/kit/w_public_show.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -66,8 +66,8 @@ private:
     {
         QCOMPARE(inst->exec(QStringLiteral("INSERT INTO QTXTRZGL (RZ_SJ, RZ_JSQ, YH_ID, YH_LX, CZ_LX, CZ_YM, CZ_BM, "
                                            "CZ_JG) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                            {at(e.sj), e.jsq, e.id, e.lx, e.cz, e.ym, e.bm, e.jg}),
-                 0);
+                     { at(e.sj), e.jsq, e.id, e.lx, e.cz, e.ym, e.bm, e.jg }),
+            0);
     }
     // A small log of 2020: two users whose ids share "adm", both types, several operations.
     void addFixture()
@@ -78,25 +78,25 @@ private:
     static QList<Entry> fixture()
     {
         return {
-            {"2020-03-01 00:00:00.000", 1, "admin", "1", "01", "登录", "QTYHXX", "登陆成功"},
-            {"2020-03-05 12:00:00.000", 2, "admin", "1", "05", "用户管理", "QTYHXX", "用户信息更改成功！"},
-            {"2020-03-05 12:00:00.000", 3, "kpy01", "2", "03", "发票开具", "QTFPXX", "开具成功"},
-            {"2020-03-10 23:59:59.999", 4, "sysadm", "1", "09", "日志管理", "QTXTRZGL", "日志记录删除失败！"},
-            {"2020-03-11 00:00:00.000", 5, "Admin", "1", "02", "退出", "QTYHXX", "退出成功"},
+            { "2020-03-01 00:00:00.000", 1, "admin", "1", "01", "登录", "QTYHXX", "登陆成功" },
+            { "2020-03-05 12:00:00.000", 2, "admin", "1", "05", "用户管理", "QTYHXX", "用户信息更改成功！" },
+            { "2020-03-05 12:00:00.000", 3, "kpy01", "2", "03", "发票开具", "QTFPXX", "开具成功" },
+            { "2020-03-10 23:59:59.999", 4, "sysadm", "1", "09", "日志管理", "QTXTRZGL", "日志记录删除失败！" },
+            { "2020-03-11 00:00:00.000", 5, "Admin", "1", "02", "退出", "QTYHXX", "退出成功" },
             // Without a user id: no pattern lists it.
-            {"2020-03-12 00:00:00.000", 6, QString(), "1", "09", "开票", "QTFPXX", "无用户"},
+            { "2020-03-12 00:00:00.000", 6, QString(), "1", "09", "开票", "QTFPXX", "无用户" },
         };
     }
     // The whole table as the list reads it, in its order: every value in the export's text form.
     QByteArray table(const QString &from = "1900-01-01 00:00:00.000", const QString &to = "2999-12-31 23:59:59.999",
-                     const QString &pattern = "%")
+        const QString &pattern = "%")
     {
         rt::dw::Control dw;
         dw.setDataObject(QStringLiteral("d_xtgl_rzgl"));
         rt::Transaction t;
         inst->db().connect(t);
         dw.setTransObject(&t);
-        dw.retrieve({at(from), at(to), pattern, QStringLiteral("0"), QStringLiteral("00")});
+        dw.retrieve({ at(from), at(to), pattern, QStringLiteral("0"), QStringLiteral("00") });
         return dw.exportText();
     }
     QByteArray fixtureTable() { return table("2020-01-01 00:00:00.000", "2020-12-31 23:59:59.999"); }
@@ -106,13 +106,13 @@ private:
         inst->db().connect(t);
         QStringList codes;
         qint64 n = 0;
-        t.selectInto(QStringLiteral("SELECT count(*) FROM QTXTRZGL WHERE RZ_SJ > ?"), {at("2020-12-31 23:59:59.999")},
-                     {&n});
+        t.selectInto(
+            QStringLiteral("SELECT count(*) FROM QTXTRZGL WHERE RZ_SJ > ?"), { at("2020-12-31 23:59:59.999") }, { &n });
         for (qint64 i = 0; i < n; ++i) {
             QString code, result;
             t.selectInto(QStringLiteral("SELECT CZ_LX, CZ_JG FROM QTXTRZGL WHERE RZ_SJ > ? ORDER BY RZ_SJ, RZ_JSQ "
                                         "LIMIT 1 OFFSET ?"),
-                         {at("2020-12-31 23:59:59.999"), i}, {&code, &result});
+                { at("2020-12-31 23:59:59.999"), i }, { &code, &result });
             codes << code + QLatin1Char(' ') + result;
         }
         return codes;
@@ -127,7 +127,7 @@ private:
         QVERIFY(QTest::qWaitForWindowActive(w));
     }
     void setQuery(const QVariant &from, const QVariant &to, const QVariant &id = QString("admin"),
-                  const QVariant &lx = QString("0"), const QVariant &cz = QString("00"))
+        const QVariant &lx = QString("0"), const QVariant &cz = QString("00"))
     {
         w->dw_query->setItem(1, QStringLiteral("qtxtrzgl_rz_sj"), from);
         w->dw_query->setItem(1, QStringLiteral("qtxtrzgl_rz_sj_1"), to);
@@ -229,7 +229,7 @@ private:
         QCOMPARE(w->dw_show->rowCount(), 0L);
         QCOMPARE(w->dw_show->deletedCount(), 0L);
         QCOMPARE(w->st_result->text(), QStringLiteral("0"));
-        for (QWidget *b : std::initializer_list<QWidget *>{w->cb_select, w->cb_del, w->cb_save, w->cb_backup})
+        for (QWidget *b : std::initializer_list<QWidget *> { w->cb_select, w->cb_del, w->cb_save, w->cb_backup })
             QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
     }
 
@@ -283,8 +283,8 @@ private Q_SLOTS:
         QCOMPARE(w->windowTitle(), QStringLiteral("日志管理"));
         rt::dw::Control *q = w->dw_query;
         QCOMPARE(q->rowCount(), 1L);
-        QCOMPARE(q->getItemDateTime(1, QStringLiteral("qtxtrzgl_rz_sj")), QDateTime(QDate::fromString(first, Qt::ISODate),
-                                                                                     QTime(0, 0)));
+        QCOMPARE(q->getItemDateTime(1, QStringLiteral("qtxtrzgl_rz_sj")),
+            QDateTime(QDate::fromString(first, Qt::ISODate), QTime(0, 0)));
         QCOMPARE(q->getItemDateTime(1, QStringLiteral("qtxtrzgl_rz_sj_1")), QDateTime(today, QTime(0, 0)));
         QCOMPARE(q->getItemString(1, QStringLiteral("qtxtrzgl_yh_id")), QStringLiteral("admin"));
         QCOMPARE(q->getItemString(1, QStringLiteral("qtxtrzgl_yh_lx")), QStringLiteral("0"));
@@ -293,9 +293,9 @@ private Q_SLOTS:
         QCOMPARE(qobject_cast<QLineEdit *>(queryField("qtxtrzgl_rz_sj"))->text(), first);
         QCOMPARE(w->st_result->text(), QStringLiteral("0"));
         QCOMPARE(w->dw_show->rowCount(), 0L);
-        for (QWidget *b : std::initializer_list<QWidget *>{w->cb_select, w->cb_del, w->cb_save, w->cb_backup})
+        for (QWidget *b : std::initializer_list<QWidget *> { w->cb_select, w->cb_del, w->cb_save, w->cb_backup })
             QVERIFY(!b->isEnabled());
-        for (QWidget *b : std::initializer_list<QWidget *>{w->cb_query, w->cb_restore, w->cb_exit})
+        for (QWidget *b : std::initializer_list<QWidget *> { w->cb_query, w->cb_restore, w->cb_exit })
             QVERIFY(b->isEnabled());
         QVERIFY(focusInQuery());
         QCOMPARE(w->ii_sorttype, qint16(1));
@@ -303,20 +303,25 @@ private Q_SLOTS:
         QCOMPARE(w->ii_id_query, 1);
         // Each control's tag is its tip, registered in this order.
         const QList<std::pair<const char *, QString>> tips = {
-            {"dw_query", "请输入查询条件！"},     {"dw_show", "查询结果（双击删除当前记录）！"},
-            {"st_result", "查询操作日志结果条数！"}, {"cb_query", "查询操作日志！"},
-            {"cb_select", "选择日志记录！"},      {"cb_del", "删除日志记录！"},
-            {"cb_save", "保存日志！"},            {"cb_backup", "备份日志！"},
-            {"cb_restore", "恢复日志！"},         {"cb_exit", "退出日志管理！"},
+            { "dw_query", "请输入查询条件！" },
+            { "dw_show", "查询结果（双击删除当前记录）！" },
+            { "st_result", "查询操作日志结果条数！" },
+            { "cb_query", "查询操作日志！" },
+            { "cb_select", "选择日志记录！" },
+            { "cb_del", "删除日志记录！" },
+            { "cb_save", "保存日志！" },
+            { "cb_backup", "备份日志！" },
+            { "cb_restore", "恢复日志！" },
+            { "cb_exit", "退出日志管理！" },
         };
         for (int id = 1; id <= int(tips.size()); ++id)
             QCOMPARE(w->iuo_tooltip->hwndtt()->toolText(rt::control(w, QLatin1String(tips[id - 1].first)), id),
-                     tips[id - 1].second);
+                tips[id - 1].second);
         QCOMPARE(prompter->boxes.size(), 0);
         // The tab sequence: the list is reached by the mouse only.
         QList<QWidget *> chain;
-        for (const char *name : {"dw_query", "cb_query", "cb_select", "cb_del", "cb_save", "cb_backup", "cb_restore",
-                                 "cb_exit"})
+        for (const char *name :
+            { "dw_query", "cb_query", "cb_select", "cb_del", "cb_save", "cb_backup", "cb_restore", "cb_exit" })
             chain << rt::control(w, QLatin1String(name));
         for (int i = 1; i < chain.size(); ++i)
             QVERIFY(rt::tabOrderOf(chain[i - 1]) < rt::tabOrderOf(chain[i]));
@@ -332,19 +337,56 @@ private Q_SLOTS:
         QTest::addColumn<QString>("cz");
         QTest::addColumn<QList<qint64>>("listed");
         // Newest first; entries of one time stamp, the higher counter first.
-        QTest::newRow("every entry") << "" << "" << "" << "0" << "00" << QList<qint64>{5, 4, 3, 2, 1};
-        QTest::newRow("midnight and the last millisecond of the range")
-            << "2020-03-01" << "2020-03-10" << "" << "0" << "00" << QList<qint64>{4, 3, 2, 1};
-        QTest::newRow("one day") << "2020-03-05" << "2020-03-05" << "" << "0" << "00" << QList<qint64>{3, 2};
-        QTest::newRow("ids containing, blanks trimmed; case counts")
-            << "" << "" << "  adm " << "0" << "00" << QList<qint64>{4, 2, 1};
-        QTest::newRow("pattern characters keep their meaning") << "" << "" << "d_i" << "0" << "00"
-                                                                << QList<qint64>{5, 2, 1};
-        QTest::newRow("a backslash is itself") << "" << "" << "\\" << "0" << "00" << QList<qint64>{};
-        QTest::newRow("clerks") << "" << "" << "" << "2" << "00" << QList<qint64>{3};
-        QTest::newRow("one operation") << "" << "" << "" << "0" << "09" << QList<qint64>{4};
-        QTest::newRow("null types list all") << "" << "" << "" << "" << "" << QList<qint64>{5, 4, 3, 2, 1};
-        QTest::newRow("nothing matches") << "2020-04-01" << "2020-12-31" << "" << "0" << "00" << QList<qint64>{};
+        QTest::newRow("every entry") << ""
+                                     << ""
+                                     << ""
+                                     << "0"
+                                     << "00" << QList<qint64> { 5, 4, 3, 2, 1 };
+        QTest::newRow("midnight and the last millisecond of the range") << "2020-03-01"
+                                                                        << "2020-03-10"
+                                                                        << ""
+                                                                        << "0"
+                                                                        << "00" << QList<qint64> { 4, 3, 2, 1 };
+        QTest::newRow("one day") << "2020-03-05"
+                                 << "2020-03-05"
+                                 << ""
+                                 << "0"
+                                 << "00" << QList<qint64> { 3, 2 };
+        QTest::newRow("ids containing, blanks trimmed; case counts") << ""
+                                                                     << ""
+                                                                     << "  adm "
+                                                                     << "0"
+                                                                     << "00" << QList<qint64> { 4, 2, 1 };
+        QTest::newRow("pattern characters keep their meaning") << ""
+                                                               << ""
+                                                               << "d_i"
+                                                               << "0"
+                                                               << "00" << QList<qint64> { 5, 2, 1 };
+        QTest::newRow("a backslash is itself") << ""
+                                               << ""
+                                               << "\\"
+                                               << "0"
+                                               << "00" << QList<qint64> {};
+        QTest::newRow("clerks") << ""
+                                << ""
+                                << ""
+                                << "2"
+                                << "00" << QList<qint64> { 3 };
+        QTest::newRow("one operation") << ""
+                                       << ""
+                                       << ""
+                                       << "0"
+                                       << "09" << QList<qint64> { 4 };
+        QTest::newRow("null types list all") << ""
+                                             << ""
+                                             << ""
+                                             << ""
+                                             << "" << QList<qint64> { 5, 4, 3, 2, 1 };
+        QTest::newRow("nothing matches") << "2020-04-01"
+                                         << "2020-12-31"
+                                         << ""
+                                         << "0"
+                                         << "00" << QList<qint64> {};
     }
     void queryFilters()
     {
@@ -359,13 +401,14 @@ private Q_SLOTS:
         auto date = [](const QString &d) {
             return d.isEmpty() ? QVariant() : QVariant(QDateTime(QDate::fromString(d, Qt::ISODate), QTime(0, 0)));
         };
-        setQuery(date(from), date(to), id, lx.isEmpty() ? QVariant() : QVariant(lx), cz.isEmpty() ? QVariant() : QVariant(cz));
+        setQuery(date(from), date(to), id, lx.isEmpty() ? QVariant() : QVariant(lx),
+            cz.isEmpty() ? QVariant() : QVariant(cz));
         prompter->answer(1);
         QTest::mouseClick(w->cb_query, Qt::LeftButton);
-        QCOMPARE(prompter->shown(), QStringList{QStringLiteral("提示信息 / 是否查询？")});
+        QCOMPARE(prompter->shown(), QStringList { QStringLiteral("提示信息 / 是否查询？") });
         QCOMPARE(counters(), listed);
         QCOMPARE(w->st_result->text(), QString::number(listed.size()));
-        for (QWidget *b : std::initializer_list<QWidget *>{w->cb_select, w->cb_del, w->cb_backup})
+        for (QWidget *b : std::initializer_list<QWidget *> { w->cb_select, w->cb_del, w->cb_backup })
             QCOMPARE(b->isEnabled(), !listed.isEmpty());
         QVERIFY(!w->cb_save->isEnabled());
         QCOMPARE(w->dw_query->getItemString(1, QStringLiteral("qtxtrzgl_yh_id")), rt::gbk::trim(id));
@@ -396,8 +439,9 @@ private Q_SLOTS:
         prompter->clear();
         prompter->answer(1);
         w->cb_query_clicked();
-        QCOMPARE(prompter->shown(), (QStringList{QStringLiteral("提示信息 / 是否查询？"),
-                                                 QStringLiteral("错误信息 / 开票起始日期晚于开票终止日期！")}));
+        QCOMPARE(prompter->shown(),
+            (QStringList { QStringLiteral("提示信息 / 是否查询？"),
+                QStringLiteral("错误信息 / 开票起始日期晚于开票终止日期！") }));
         QCOMPARE(prompter->boxes.last().icon, rt::Icon::StopSign);
         QCOMPARE(w->dw_query->getColumnName(), QStringLiteral("qtxtrzgl_rz_sj"));
         QCOMPARE(focus(), queryField("qtxtrzgl_rz_sj"));
@@ -417,12 +461,12 @@ private Q_SLOTS:
         prompter->clear();
         prompter->answer(1);
         w->cb_query_clicked();
-        QCOMPARE(prompter->shown(), QStringList{QStringLiteral("提示信息 / 是否查询？")});
+        QCOMPARE(prompter->shown(), QStringList { QStringLiteral("提示信息 / 是否查询？") });
         QCOMPARE(w->st_result->text(), QStringLiteral("-1"));
         QCOMPARE(w->cb_select->text(), QStringLiteral("全选[&A]"));
         QCOMPARE(w->il_currow, 0L);
         QVERIFY(!w->ib_clicked);
-        for (QWidget *b : std::initializer_list<QWidget *>{w->cb_select, w->cb_del, w->cb_backup})
+        for (QWidget *b : std::initializer_list<QWidget *> { w->cb_select, w->cb_del, w->cb_backup })
             QVERIFY(!b->isEnabled());
         QVERIFY(!w_public_show::shown());
     }
@@ -441,22 +485,22 @@ private Q_SLOTS:
         queryAll();
         click(1);
         click(4, Qt::ShiftModifier);
-        QCOMPARE(selectedRows(), QList<long>{4});
+        QCOMPARE(selectedRows(), QList<long> { 4 });
         QCOMPARE(w->il_currow, 4L);
         click(2, Qt::ShiftModifier);
-        QCOMPARE(selectedRows(), (QList<long>{2, 3, 4}));
+        QCOMPARE(selectedRows(), (QList<long> { 2, 3, 4 }));
         click(3, Qt::ControlModifier);
-        QCOMPARE(selectedRows(), (QList<long>{2, 4}));
+        QCOMPARE(selectedRows(), (QList<long> { 2, 4 }));
         QCOMPARE(w->cb_select->text(), QStringLiteral("取消[&C]"));
         click(5);
-        QCOMPARE(selectedRows(), QList<long>{5});
+        QCOMPARE(selectedRows(), QList<long> { 5 });
         QCOMPARE(w->il_currow, 0L);
         QVERIFY(!w->ib_clicked);
 
         // 取消 deselects everything and moves the focus to the query form first.
         w->cb_exit->setFocus();
         QTest::mouseClick(w->cb_select, Qt::LeftButton);
-        QCOMPARE(selectedRows(), QList<long>{});
+        QCOMPARE(selectedRows(), QList<long> {});
         QCOMPARE(w->cb_select->text(), QStringLiteral("全选[&A]"));
         QVERIFY(focusInQuery());
         QTest::mouseClick(w->cb_select, Qt::LeftButton);
@@ -473,7 +517,7 @@ private Q_SLOTS:
         QCOMPARE(w->is_clickedtitle, QStringLiteral(""));
         QCOMPARE(w->dw_show->describe(QStringLiteral("t_serial.Border")), QStringLiteral("6"));
         clickHeader("yh_id_t"); // descending now, by bytes: "Admin" last; equal ids keep their order
-        QCOMPARE(counters(), (QList<qint64>{4, 3, 2, 1, 5}));
+        QCOMPARE(counters(), (QList<qint64> { 4, 3, 2, 1, 5 }));
         QCOMPARE(w->ii_sorttype, qint16(1));
     }
 
@@ -488,7 +532,7 @@ private Q_SLOTS:
         prompter->answer(1);
         QTest::mouseClick(w->cb_del, Qt::LeftButton);
         QCOMPARE(prompter->shown().last(), QStringLiteral("提示信息 / 是否删除当前记录？"));
-        QCOMPARE(counters(), (QList<qint64>{5, 3, 2, 1}));
+        QCOMPARE(counters(), (QList<qint64> { 5, 3, 2, 1 }));
         QCOMPARE(w->st_result->text(), QStringLiteral("4"));
         QVERIFY(focusInQuery());
         QVERIFY(w->cb_save->isEnabled());
@@ -498,9 +542,9 @@ private Q_SLOTS:
         click(3, Qt::ControlModifier);
         prompter->answer(1);
         QTest::mouseDClick(w->dw_show->viewport(), Qt::LeftButton, Qt::NoModifier,
-                           w->dw_show->objectRect(QStringLiteral("yh_id"), 4).center());
+            w->dw_show->objectRect(QStringLiteral("yh_id"), 4).center());
         QCOMPARE(prompter->shown().last(), QStringLiteral("提示信息 / 是否删除当前记录？"));
-        QCOMPARE(counters(), (QList<qint64>{5, 3, 2}));
+        QCOMPARE(counters(), (QList<qint64> { 5, 3, 2 }));
 
         // Several, answered No: nothing removed, nothing selected.
         QTest::mouseClick(w->cb_select, Qt::LeftButton);
@@ -508,25 +552,25 @@ private Q_SLOTS:
         w->cb_del_clicked();
         QCOMPARE(prompter->shown().last(), QStringLiteral("提示信息 / 是否删除所选记录？"));
         QCOMPARE(counters().size(), 3);
-        QCOMPARE(selectedRows(), QList<long>{});
+        QCOMPARE(selectedRows(), QList<long> {});
         QCOMPARE(w->cb_select->text(), QStringLiteral("全选[&A]"));
         QCOMPARE(fixtureTable().count('\n'), 5); // nothing written before the save
 
         prompter->clear();
         save();
-        QCOMPARE(prompter->shown(), (QStringList{QStringLiteral("提示信息 / 是否保存？"),
-                                                 QStringLiteral("提示信息 / 数据保存成功！")}));
+        QCOMPARE(prompter->shown(),
+            (QStringList { QStringLiteral("提示信息 / 是否保存？"), QStringLiteral("提示信息 / 数据保存成功！") }));
         QCOMPARE(fixtureTable().count('\n'), 3);
-        QCOMPARE(logCodes(), QStringList{QStringLiteral("06 日志记录删除成功！")});
+        QCOMPARE(logCodes(), QStringList { QStringLiteral("06 日志记录删除成功！") });
         QVERIFY(!w->cb_save->isEnabled());
-        QCOMPARE(counters(), (QList<qint64>{5, 3, 2}));
+        QCOMPARE(counters(), (QList<qint64> { 5, 3, 2 }));
 
         // A query drops unsaved deletions; a save then writes nothing and still reports success.
         click(1);
         prompter->answer(1);
         w->cb_del_clicked();
         queryAll();
-        QCOMPARE(counters(), (QList<qint64>{5, 3, 2}));
+        QCOMPARE(counters(), (QList<qint64> { 5, 3, 2 }));
         QVERIFY(w->cb_save->isEnabled());
         prompter->clear();
         save();
@@ -539,7 +583,7 @@ private Q_SLOTS:
         prompter->answer(1);
         w->cb_del_clicked();
         QCOMPARE(w->st_result->text(), QStringLiteral("0"));
-        for (QWidget *b : std::initializer_list<QWidget *>{w->cb_select, w->cb_del, w->cb_backup})
+        for (QWidget *b : std::initializer_list<QWidget *> { w->cb_select, w->cb_del, w->cb_backup })
             QVERIFY(!b->isEnabled());
         QVERIFY(w->cb_save->isEnabled());
     }
@@ -552,14 +596,14 @@ private Q_SLOTS:
             QCOMPARE(inst->exec(QStringLiteral(
                          "CREATE FUNCTION keep_three() RETURNS trigger AS $$ BEGIN IF OLD.RZ_JSQ = 3 THEN "
                          "RAISE EXCEPTION 'stays'; END IF; RETURN OLD; END $$ LANGUAGE plpgsql")),
-                     0);
+                0);
             QCOMPARE(inst->exec(QStringLiteral("CREATE TRIGGER keep_three BEFORE DELETE ON QTXTRZGL FOR EACH ROW "
                                                "EXECUTE FUNCTION keep_three()")),
-                     0);
+                0);
         } else {
             QCOMPARE(inst->exec(QStringLiteral("CREATE TRIGGER keep_three BEFORE DELETE ON QTXTRZGL WHEN OLD.RZ_JSQ "
                                                "= 3 BEGIN SELECT RAISE(ABORT, 'stays'); END")),
-                     0);
+                0);
         }
         openWindow();
         queryAll();
@@ -573,7 +617,7 @@ private Q_SLOTS:
         QCOMPARE(prompter->shown().last(), QStringLiteral("出错信息 / 保存数据失败！"));
         QCOMPARE(prompter->boxes.last().icon, rt::Icon::StopSign);
         QCOMPARE(fixtureTable(), before);
-        QCOMPARE(logCodes(), QStringList{QStringLiteral("09 日志记录删除失败！")});
+        QCOMPARE(logCodes(), QStringList { QStringLiteral("09 日志记录删除失败！") });
         QVERIFY(w->cb_save->isEnabled());
         QCOMPARE(w->dw_show->deletedCount(), 2L);
         QVERIFY(!w_public_show::shown());
@@ -585,29 +629,29 @@ private Q_SLOTS:
         openWindow();
         queryAll();
         clickHeader("cz_lx_t"); // ascending by operation: 01 02 03 05 09
-        QCOMPARE(counters(), (QList<qint64>{1, 5, 3, 2, 4}));
+        QCOMPARE(counters(), (QList<qint64> { 1, 5, 3, 2, 4 }));
         click(3);
         prompter->answer(1);
         w->cb_del_clicked(); // counter 3 pending
         writeBackup("an older back-up\n");
         prompter->clear();
         backup();
-        QCOMPARE(prompter->shown(), (QStringList{QStringLiteral("提示信息 / 是否备份？"),
-                                                 QStringLiteral("提示信息 / 备份成功！")}));
-        QCOMPARE(prompter->folderTitles, QStringList{QStringLiteral("请选择要备份的路径")});
+        QCOMPARE(prompter->shown(),
+            (QStringList { QStringLiteral("提示信息 / 是否备份？"), QStringLiteral("提示信息 / 备份成功！") }));
+        QCOMPARE(prompter->folderTitles, QStringList { QStringLiteral("请选择要备份的路径") });
         QFile f(backupPath());
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray bytes = f.readAll();
         QCOMPARE(rt::gbk::decode(bytes),
-                 QStringLiteral("2020-03-01 00:00:00\t1\tadmin\t1\t01\t登录\tQTYHXX\t登陆成功\n"
-                                "2020-03-11 00:00:00\t5\tAdmin\t1\t02\t退出\tQTYHXX\t退出成功\n"
-                                "2020-03-05 12:00:00\t2\tadmin\t1\t05\t用户管理\tQTYHXX\t用户信息更改成功！\n"
-                                "2020-03-10 23:59:59.999\t4\tsysadm\t1\t09\t日志管理\tQTXTRZGL\t日志记录删除失败！\n"));
-        QCOMPARE(logCodes(), QStringList{}); // a back-up logs nothing
+            QStringLiteral("2020-03-01 00:00:00\t1\tadmin\t1\t01\t登录\tQTYHXX\t登陆成功\n"
+                           "2020-03-11 00:00:00\t5\tAdmin\t1\t02\t退出\tQTYHXX\t退出成功\n"
+                           "2020-03-05 12:00:00\t2\tadmin\t1\t05\t用户管理\tQTYHXX\t用户信息更改成功！\n"
+                           "2020-03-10 23:59:59.999\t4\tsysadm\t1\t09\t日志管理\tQTXTRZGL\t日志记录删除失败！\n"));
+        QCOMPARE(logCodes(), QStringList {}); // a back-up logs nothing
         QVERIFY(w->cb_save->isEnabled());
 
         // A back-up that fails leaves the earlier file whole: a text GBK cannot hold is refused before writing.
-        add({"2020-06-01 00:00:00.000", 6, "admin", "1", "01", "页", "表", QStringLiteral("笑😀")});
+        add({ "2020-06-01 00:00:00.000", 6, "admin", "1", "01", "页", "表", QStringLiteral("笑😀") });
         queryAll();
         prompter->clear();
         backup();
@@ -623,12 +667,12 @@ private Q_SLOTS:
         w->cb_backup_clicked();
         QCOMPARE(prompter->shown().last(), QStringLiteral("错误信息 / 备份失败！请重试！"));
         // A cancelled dialog, or a blank folder: nothing, no box.
-        for (const QString &answer : {QString(), QStringLiteral("   ")}) {
+        for (const QString &answer : { QString(), QStringLiteral("   ") }) {
             prompter->clear();
             prompter->answer(1);
             prompter->answerFolder(answer.isNull() ? 0 : 1, answer);
             w->cb_backup_clicked();
-            QCOMPARE(prompter->shown(), QStringList{QStringLiteral("提示信息 / 是否备份？")});
+            QCOMPARE(prompter->shown(), QStringList { QStringLiteral("提示信息 / 是否备份？") });
         }
     }
 
@@ -649,7 +693,7 @@ private Q_SLOTS:
         queryAll();
         backup();
         const QByteArray whole = fixtureTable();
-        QCOMPARE(inst->exec(QStringLiteral("DELETE FROM QTXTRZGL WHERE RZ_JSQ > ?"), {qint64(keptBefore)}), 0);
+        QCOMPARE(inst->exec(QStringLiteral("DELETE FROM QTXTRZGL WHERE RZ_JSQ > ?"), { qint64(keptBefore) }), 0);
         // Unsaved deletions in the list are dropped, never written.
         click(1);
         prompter->answer(1);
@@ -661,8 +705,8 @@ private Q_SLOTS:
         for (int run = 0; run < runs; ++run) {
             prompter->clear();
             restoreFromFolder();
-            QCOMPARE(prompter->shown(), (QStringList{QStringLiteral("提示信息 / 是否恢复？"),
-                                                     QStringLiteral("提示信息 / 数据恢复成功！")}));
+            QCOMPARE(prompter->shown(),
+                (QStringList { QStringLiteral("提示信息 / 是否恢复？"), QStringLiteral("提示信息 / 数据恢复成功！") }));
             QCOMPARE(prompter->folderTitles.last(), QStringLiteral("请选择要恢复数据的路径"));
             QCOMPARE(fixtureTable(), whole);
         }
@@ -675,11 +719,11 @@ private Q_SLOTS:
         QVERIFY(!w->cb_save->isEnabled());
         QVERIFY(!w_public_show::shown());
         QCOMPARE(w->cb_select->text(), QStringLiteral("取消[&C]"));
-        QCOMPARE(selectedRows(), QList<long>{});
+        QCOMPARE(selectedRows(), QList<long> {});
         QCOMPARE(w->il_currow, 0L);
         w->cb_select_clicked();
         QCOMPARE(w->cb_select->text(), QStringLiteral("全选[&A]"));
-        QCOMPARE(selectedRows(), QList<long>{});
+        QCOMPARE(selectedRows(), QList<long> {});
 
         // The restored rows carry no change: deleting two and saving deletes exactly those.
         w->dw_show->selectRow(1, true);
@@ -711,7 +755,7 @@ private Q_SLOTS:
         QVERIFY(prompter->shown().last().startsWith(QStringLiteral("出错信息 / 数据恢复失败！\n")));
         QVERIFY(prompter->shown().last().size() > QStringLiteral("出错信息 / 数据恢复失败！\n").size());
         QCOMPARE(prompter->boxes.last().icon, rt::Icon::StopSign);
-        QCOMPARE(logCodes(), QStringList{QStringLiteral("09 日志记录恢复失败！")});
+        QCOMPARE(logCodes(), QStringList { QStringLiteral("09 日志记录恢复失败！") });
         QCOMPARE(fixtureTable(), before);
         verifyRestoredEmpty();
         QVERIFY(!w_public_show::shown());
@@ -730,24 +774,25 @@ private Q_SLOTS:
         QTest::newRow("no read permission: -5") << "unreadable" << good << "不能打开文件";
         QTest::newRow("a FIFO in its place: -5") << "fifo" << QByteArray() << "不能打开文件";
         QTest::newRow("a link to a device: -5") << "device" << QByteArray() << "不能打开文件";
-        QTest::newRow("wrong field count: -10") << "file" << QByteArray("2020-05-01 10:00:00\t7\tadmin\n")
-                                                << "指定的文件不是本系统支持的文件";
+        QTest::newRow("wrong field count: -10")
+            << "file" << QByteArray("2020-05-01 10:00:00\t7\tadmin\n") << "指定的文件不是本系统支持的文件";
         QTest::newRow("a date that does not exist: -4")
-            << "file" << good + "2020-02-30 10:00:00\t8\tadmin\t1\t01\ta\tb\tc\n" << "输入无效";
-        QTest::newRow("a counter that overflows: -4")
-            << "file" << QByteArray("2020-05-01 10:00:00\t99999999999999999999\tadmin\t1\t01\ta\tb\tc\n")
+            << "file" << good + "2020-02-30 10:00:00\t8\tadmin\t1\t01\ta\tb\tc\n"
             << "输入无效";
+        QTest::newRow("a counter that overflows: -4")
+            << "file" << QByteArray("2020-05-01 10:00:00\t99999999999999999999\tadmin\t1\t01\ta\tb\tc\n") << "输入无效";
         QTest::newRow("a text over its width: -4")
             << "file" << QByteArray("2020-05-01 10:00:00\t7\tadmin\t12\t01\ta\tb\tc\n") << "输入无效";
         QTest::newRow("bytes that are not GBK: -8")
             << "file" << QByteArray("2020-05-01 10:00:00\t7\tadmin\t1\t01\t\xff\xfe\tb\tc\n")
             << "指定的文件不是文本文件";
-        QTest::newRow("NUL bytes: -8") << "file" << QByteArray("2020-05-01 10:00:00\t7\tad") + '\0' + "min\t1\t01\ta\tb\tc\n"
+        QTest::newRow("NUL bytes: -8") << "file"
+                                       << QByteArray("2020-05-01 10:00:00\t7\tad") + '\0' + "min\t1\t01\ta\tb\tc\n"
                                        << "指定的文件不是文本文件";
-        QTest::newRow("CR-only line ends: -10") << "file" << QByteArray(good).replace('\n', '\r') + good
-                                                << "指定的文件不是本系统支持的文件";
-        QTest::newRow("a byte-order mark: -10") << "file" << QByteArray("\xef\xbb\xbf") + good
-                                                << "指定的文件不是本系统支持的文件";
+        QTest::newRow("CR-only line ends: -10")
+            << "file" << QByteArray(good).replace('\n', '\r') + good << "指定的文件不是本系统支持的文件";
+        QTest::newRow("a byte-order mark: -10")
+            << "file" << QByteArray("\xef\xbb\xbf") + good << "指定的文件不是本系统支持的文件";
         // What a back-up writes, re-saved by an editor as UTF-8: its Chinese would mostly read as other GBK text.
         const QString chinese = QStringLiteral("2020-05-01 10:00:00\t7\tadmin\t1\t01\t登录\tQTYHXX\t登陆成功\n");
         QTest::newRow("re-saved as UTF-8: -8") << "file" << good + chinese.toUtf8() << "指定的文件不是文本文件";
@@ -806,9 +851,9 @@ private Q_SLOTS:
         timer.start();
         restoreFromFolder();
         QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
-        QCOMPARE(prompter->shown(), (QStringList{QStringLiteral("提示信息 / 是否恢复？"),
-                                                 QStringLiteral("提示信息 / 系统日志.txt 导入失败，") + reason
-                                                     + QStringLiteral(" ！")}));
+        QCOMPARE(prompter->shown(),
+            (QStringList { QStringLiteral("提示信息 / 是否恢复？"),
+                QStringLiteral("提示信息 / 系统日志.txt 导入失败，") + reason + QStringLiteral(" ！") }));
         QCOMPARE(prompter->boxes.last().icon, rt::Icon::Exclamation);
         QCOMPARE(table(), before);
         QCOMPARE(logCodes(), QStringList());
@@ -849,7 +894,7 @@ private Q_SLOTS:
             w->cb_exit->setFocus();
             w->cb_restore_clicked();
             QVERIFY(focusInQuery());
-            QCOMPARE(prompter->shown(), QStringList{QStringLiteral("提示信息 / 是否恢复？")});
+            QCOMPARE(prompter->shown(), QStringList { QStringLiteral("提示信息 / 是否恢复？") });
             QCOMPARE(w->dw_show->rowCount(), 5L);
             QCOMPARE(w->st_result->text(), QStringLiteral("5"));
             QVERIFY(w->cb_backup->isEnabled());
@@ -861,12 +906,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("question");
-        QTest::newRow("query") << "query" << "是否查询？";
-        QTest::newRow("delete the current row") << "delete" << "是否删除当前记录？";
-        QTest::newRow("delete the selected rows") << "delete all" << "是否删除所选记录？";
-        QTest::newRow("save") << "save" << "是否保存？";
-        QTest::newRow("back-up") << "backup" << "是否备份？";
-        QTest::newRow("restore") << "restore" << "是否恢复？";
+        QTest::newRow("query") << "query"
+                               << "是否查询？";
+        QTest::newRow("delete the current row") << "delete"
+                                                << "是否删除当前记录？";
+        QTest::newRow("delete the selected rows") << "delete all"
+                                                  << "是否删除所选记录？";
+        QTest::newRow("save") << "save"
+                              << "是否保存？";
+        QTest::newRow("back-up") << "backup"
+                                 << "是否备份？";
+        QTest::newRow("restore") << "restore"
+                                 << "是否恢复？";
     }
     void questionsDefaultToNo()
     {
@@ -891,7 +942,7 @@ private Q_SLOTS:
             w->cb_backup_clicked();
         else
             w->cb_restore_clicked();
-        QCOMPARE(prompter->shown(), QStringList{QStringLiteral("提示信息 / ") + question});
+        QCOMPARE(prompter->shown(), QStringList { QStringLiteral("提示信息 / ") + question });
         const rt::BoxRequest &box = prompter->boxes.first();
         QCOMPARE(box.icon, rt::Icon::Exclamation);
         QCOMPARE(box.buttons, rt::Buttons::YesNo);
@@ -907,8 +958,9 @@ private Q_SLOTS:
     void roundTripOfManyEntries()
     {
         // Texts the file form must carry: tabs, line breaks, backslashes, "\N" as text, Chinese; milliseconds.
-        const QStringList texts = {QStringLiteral("a\tb"), QStringLiteral("两行\n第二行"), QStringLiteral("C:\\日志\\"),
-                                   QStringLiteral("\\N"), QStringLiteral("回车\r"), QStringLiteral("普通的结果")};
+        const QStringList texts
+            = { QStringLiteral("a\tb"), QStringLiteral("两行\n第二行"), QStringLiteral("C:\\日志\\"),
+                  QStringLiteral("\\N"), QStringLiteral("回车\r"), QStringLiteral("普通的结果") };
         {
             rt::dw::Control dw;
             dw.setDataObject(QStringLiteral("d_xtgl_rzgl"));
@@ -957,15 +1009,15 @@ private Q_SLOTS:
         QFETCH(bool, moves);
         gs_isenter = isenter;
         openWindow();
-        const QList<QWidget *> fields = {queryField("qtxtrzgl_rz_sj"), queryField("qtxtrzgl_rz_sj_1"),
-                                         queryField("qtxtrzgl_yh_id"), queryField("qtxtrzgl_yh_lx"),
-                                         queryField("qtxtrzgl_cz_lx")};
+        const QList<QWidget *> fields = { queryField("qtxtrzgl_rz_sj"), queryField("qtxtrzgl_rz_sj_1"),
+            queryField("qtxtrzgl_yh_id"), queryField("qtxtrzgl_yh_lx"), queryField("qtxtrzgl_cz_lx") };
         fields[0]->setFocus();
         for (int i = 1; i <= fields.size(); ++i) {
             typing::press(Qt::Key_Return);
             QCoreApplication::processEvents();
             QWidget *expected = !moves ? fields[0] : i < fields.size() ? fields[i] : w->cb_query;
-            QVERIFY2(focus() == expected || (expected && expected->isAncestorOf(focus())), qPrintable(QString::number(i)));
+            QVERIFY2(
+                focus() == expected || (expected && expected->isAncestorOf(focus())), qPrintable(QString::number(i)));
         }
         QCOMPARE(prompter->boxes.size(), 0); // Enter on the last field only moves to the button
         if (moves) {
@@ -973,7 +1025,7 @@ private Q_SLOTS:
             prompter->answer(2);
             typing::press(Qt::Key_Return);
             QCoreApplication::processEvents();
-            QCOMPARE(prompter->shown(), QStringList{QStringLiteral("提示信息 / 是否查询？")});
+            QCOMPARE(prompter->shown(), QStringList { QStringLiteral("提示信息 / 是否查询？") });
         }
         // The arrow keys move between the fields whatever the Enter setting.
         fields[1]->setFocus();
@@ -992,8 +1044,8 @@ private Q_SLOTS:
         QCOMPARE(w->is_colname, QStringLiteral("qtxtrzgl_rz_sj"));
         QCOMPARE(tip->toolText(w->dw_query, w->ii_id_query), QStringLiteral("请输入操作的起始日期！"));
         const QRect expected(QPoint(rt::units::toPixelsX(512), rt::units::toPixelsY(44)),
-                             QPoint(rt::units::toPixelsX(512) + rt::units::toPixelsX(800) - 1,
-                                    rt::units::toPixelsY(44) + rt::units::toPixelsY(56) - 1));
+            QPoint(rt::units::toPixelsX(512) + rt::units::toPixelsX(800) - 1,
+                rt::units::toPixelsY(44) + rt::units::toPixelsY(56) - 1));
         QCOMPARE(tip->toolRect(w->dw_query, w->ii_id_query), expected);
         // Over a label nothing changes.
         move(QStringLiteral("qtxtrzgl_yh_id_t"));
@@ -1068,7 +1120,7 @@ private Q_SLOTS:
         openWindow();
         rt::setDisplayReader(nullptr);
         // The window stays as designed: every button enabled, no tip, the form without its row.
-        QCOMPARE(prompter->shown(), QStringList{QStringLiteral("出错信息 / 不能得到环境参数！")});
+        QCOMPARE(prompter->shown(), QStringList { QStringLiteral("出错信息 / 不能得到环境参数！") });
         QCOMPARE(w->iuo_tooltip->hwndtt()->toolCount(), 0);
         QCOMPARE(w->dw_query->rowCount(), 0L);
         QCOMPARE(w->st_result->text(), QString());
@@ -1090,8 +1142,9 @@ private Q_SLOTS:
             lines << combo->itemText(i) + QLatin1Char('=') + combo->itemData(i).toString();
         lines.sort();
         // The name filled to 22 bytes, then the id.
-        QCOMPARE(lines, (QStringList{QStringLiteral("李开票                kpy01=kpy01"),
-                                     QStringLiteral("管理员甲              admin=admin")}));
+        QCOMPARE(lines,
+            (QStringList { QStringLiteral("李开票                kpy01=kpy01"),
+                QStringLiteral("管理员甲              admin=admin") }));
     }
 
     // Notices and questions with the exclamation icon, errors with the stop sign.

@@ -37,7 +37,7 @@ int popupsOnScreen()
 // A caller's window with an edit that has the focus.
 struct Caller
 {
-    rt::Window window{QStringLiteral("w_caller")};
+    rt::Window window { QStringLiteral("w_caller") };
     QLineEdit *edit = nullptr;
     QLineEdit *other = nullptr;
 
@@ -92,7 +92,7 @@ void TestPublicShow::showReturnsWithThePopupDrawn()
     w_public_show::hidePopup();
     QVERIFY(!popup->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(!popup);   // the window and its text are gone
+    QVERIFY(!popup); // the window and its text are gone
 }
 
 void TestPublicShow::looksAsDesigned()
@@ -103,7 +103,7 @@ void TestPublicShow::looksAsDesigned()
     QCOMPARE(popup->className(), QStringLiteral("w_public_show"));
     QCOMPARE(popup->widthUnits(), 1102);
     QCOMPARE(popup->heightUnits(), 260);
-    QVERIFY(popup->windowFlags() & Qt::FramelessWindowHint);   // no title bar, no close box
+    QVERIFY(popup->windowFlags() & Qt::FramelessWindowHint); // no title bar, no close box
     QVERIFY(!popup->isModal());
     QCOMPARE(popup->st_1->text(), QStringLiteral("正在处理数据请稍等！"));
     QCOMPARE(popup->st_1->objectName(), QStringLiteral("st_1"));
@@ -134,7 +134,7 @@ void TestPublicShow::showTwiceHideOnceLeavesNone()
     w_public_show::showPopup();
     QPointer<w_public_show> first = w_public_show::shown();
     w_public_show::showPopup();
-    QCOMPARE(w_public_show::shown(), first.data());   // the same popup, no second one
+    QCOMPARE(w_public_show::shown(), first.data()); // the same popup, no second one
     QCOMPARE(popupsOnScreen(), 1);
     w_public_show::hidePopup();
     QCOMPARE(popupsOnScreen(), 0);
@@ -168,7 +168,7 @@ void TestPublicShow::userCannotCloseIt()
 {
     w_public_show::showPopup();
     w_public_show *popup = w_public_show::shown();
-    QVERIFY(!popup->close());   // what the window manager's close asks for
+    QVERIFY(!popup->close()); // what the window manager's close asks for
     QVERIFY(popup->isVisible());
     QCOMPARE(popup->closeWindow(), -1);
     QVERIFY(popup->isVisible());

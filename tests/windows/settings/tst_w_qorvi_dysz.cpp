@@ -1,5 +1,7 @@
 #include "invoiceform.h"
 
+#include "globals/globals.h"
+#include "globals/printprofile.h"
 #include "outside/registry.h"
 #include "runtime/dw/control.h"
 #include "runtime/files/profilefile.h"
@@ -14,8 +16,6 @@
 #include "runtime/ui/window.h"
 #include "shared/objects/uo_tooltip.h"
 #include "shell/app/qorvi.h"
-#include "globals/globals.h"
-#include "globals/printprofile.h"
 #include "shell/windows/registry.h"
 #include "shell/windows/w_qorvi_back.h"
 #include "shell/windows/w_qorvi_main.h"

@@ -1,10 +1,10 @@
+#include "globals/globals.h"
 #include "runtime/ui/application.h"
 #include "runtime/ui/controls.h"
+#include "runtime/ui/tooltip.h"
 #include "runtime/ui/window.h"
-#include "globals/globals.h"
 #include "support/testinstall.h"
 #include "windows/registry.h"
-#include "runtime/ui/tooltip.h"
 #include "windows/settings/w_splash.h"
 
 #include <QDir>
@@ -113,8 +113,8 @@ private Q_SLOTS:
             const QPoint at = farCorner ? QPoint(w->width() - 6, w->height() - 3) : QPoint(60, 60);
             for (int i = 0; i < 3; ++i) {
                 const QPointF p(at.x() + i, at.y());
-                QMouseEvent move(QEvent::MouseMove, p, w->p_splash->mapToGlobal(p), Qt::NoButton, Qt::NoButton,
-                                 Qt::NoModifier);
+                QMouseEvent move(
+                    QEvent::MouseMove, p, w->p_splash->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
                 QCoreApplication::sendEvent(w->p_splash, &move);
                 QTest::qWait(50);
             }

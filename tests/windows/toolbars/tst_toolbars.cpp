@@ -1,3 +1,4 @@
+#include "globals/globals.h"
 #include "outside/registry.h"
 #include "runtime/files/path.h"
 #include "runtime/text/gbk.h"
@@ -9,7 +10,6 @@
 #include "runtime/ui/tooltip.h"
 #include "runtime/ui/units.h"
 #include "shell/app/qorvi.h"
-#include "globals/globals.h"
 #include "shell/windows/registry.h"
 #include "shell/windows/w_qorvi_main.h"
 #include "support/screenshot.h"

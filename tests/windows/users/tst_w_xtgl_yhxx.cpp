@@ -1,3 +1,4 @@
+#include "globals/globals.h"
 #include "runtime/dw/control.h"
 #include "runtime/ui/application.h"
 #include "runtime/ui/controls.h"
@@ -7,13 +8,12 @@
 #include "runtime/ui/window.h"
 #include "shared/functions/f_cipher_des.h"
 #include "shared/objects/uo_tooltip.h"
-#include "globals/globals.h"
 #include "support/testenv.h"
 #include "support/testinstall.h"
 #include "support/testpgserver.h"
 #include "support/typing.h"
-#include "windows/registry.h"
 #include "windows/kit/w_public_show.h"
+#include "windows/registry.h"
 #include "windows/users/w_xtgl_yhxx.h"
 #include "windows/users/w_xtgl_yhxx_sfyz.h"
 
@@ -59,11 +59,11 @@ private:
         qint32 fp = 0, bs = 0;
         QCOMPARE(sqlca.selectInto(QStringLiteral("SELECT YH_MC, YH_KL, YH_LX, ISENTER, FPSYZS, BSSYTS FROM QTYHXX "
                                                  "WHERE YH_ID = ?"),
-                                  {id}, {&mc, &kl, &lx, &enter, &fp, &bs}),
-                 0);
+                     { id }, { &mc, &kl, &lx, &enter, &fp, &bs }),
+            0);
         gs_yh_id = id;
         gs_yh_mc = mc;
-        gs_yh_kl = password;   // the sign-in leaves the deciphered password
+        gs_yh_kl = password; // the sign-in leaves the deciphered password
         gs_yh_lx = lx;
         gs_isenter = enter;
         gl_fpsyzs = fp;
@@ -93,10 +93,12 @@ private:
         rt::Transaction t;
         inst->db().connect(t);
         qint64 n = 0;
-        t.selectInto(QStringLiteral("SELECT count(*) FROM QTYHXX"), {}, {&n});
+        t.selectInto(QStringLiteral("SELECT count(*) FROM QTYHXX"), {}, { &n });
         QString id;
-        for (const char *candidate : {"admin", "clerk1", "clerk2", "boss", "new1", "u1", "u2", "u3", "kb"}) {
-            if (t.selectInto(QStringLiteral("SELECT YH_ID FROM QTYHXX WHERE YH_ID = ?"), {QString(candidate)}, {&id}) == 0)
+        for (const char *candidate : { "admin", "clerk1", "clerk2", "boss", "new1", "u1", "u2", "u3", "kb" }) {
+            if (t.selectInto(
+                    QStringLiteral("SELECT YH_ID FROM QTYHXX WHERE YH_ID = ?"), { QString(candidate) }, { &id })
+                == 0)
                 ids << id;
         }
         if (ids.size() != n)
@@ -109,7 +111,7 @@ private:
         inst->db().connect(t);
         return t.selectInto(QStringLiteral("SELECT YH_ID, YH_MC, YH_KL, YH_LX, ISENTER, FPSYZS, BSSYTS FROM QTYHXX "
                                            "WHERE YH_ID = ?"),
-                            {id}, {&row->id, &row->name, &row->kl, &row->lx, &row->isenter, &row->fpsyzs, &row->bssyts})
+                   { id }, { &row->id, &row->name, &row->kl, &row->lx, &row->isenter, &row->fpsyzs, &row->bssyts })
             == 0;
     }
     QList<LogEntry> logEntries() const
@@ -118,12 +120,12 @@ private:
         inst->db().connect(t);
         QList<LogEntry> entries;
         qint64 n = 0;
-        t.selectInto(QStringLiteral("SELECT count(*) FROM QTXTRZGL"), {}, {&n});
+        t.selectInto(QStringLiteral("SELECT count(*) FROM QTXTRZGL"), {}, { &n });
         for (qint64 i = 0; i < n; ++i) {
             LogEntry e;
             t.selectInto(QStringLiteral("SELECT YH_ID, YH_LX, CZ_LX, CZ_YM, CZ_BM, CZ_JG FROM QTXTRZGL "
                                         "ORDER BY RZ_SJ, RZ_JSQ LIMIT 1 OFFSET ?"),
-                         {i}, {&e.yh_id, &e.yh_lx, &e.cz_lx, &e.cz_ym, &e.cz_bm, &e.cz_jg});
+                { i }, { &e.yh_id, &e.yh_lx, &e.cz_lx, &e.cz_ym, &e.cz_bm, &e.cz_jg });
             entries << e;
         }
         return entries;
@@ -193,10 +195,7 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        veldapages::registerClasses();
-    }
+    void initTestCase() { veldapages::registerClasses(); }
 
     void init()
     {
@@ -230,13 +229,13 @@ private Q_SLOTS:
     void openListsAllUsers()
     {
         openWindow();
-        QCOMPARE(listedIds(), (QStringList{"admin", "boss", "clerk1", "clerk2"}));
+        QCOMPARE(listedIds(), (QStringList { "admin", "boss", "clerk1", "clerk2" }));
         QCOMPARE(w->gb_show->title(), QStringLiteral("数量：4"));
         QCOMPARE(w->windowTitle(), QStringLiteral("用户管理"));
         QVERIFY(w->rb_all->isChecked());
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->cb_exit));
-        QVERIFY(w->cb_select->isEnabled() && w->cb_add->isEnabled() && w->cb_del->isEnabled()
-                && w->cb_modify->isEnabled());
+        QVERIFY(
+            w->cb_select->isEnabled() && w->cb_add->isEnabled() && w->cb_del->isEnabled() && w->cb_modify->isEnabled());
         QVERIFY(!w->cb_save->isEnabled());
         QVERIFY(w->cb_exit->isVisible());
         QVERIFY(!w->cb_back->isVisible());
@@ -255,9 +254,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QStringList>("ids");
-        QTest::newRow("clerks") << "rb_normal" << QStringList{"clerk1", "clerk2"};
-        QTest::newRow("administrators") << "rb_admin" << QStringList{"admin", "boss"};
-        QTest::newRow("all") << "rb_all" << QStringList{"admin", "boss", "clerk1", "clerk2"};
+        QTest::newRow("clerks") << "rb_normal" << QStringList { "clerk1", "clerk2" };
+        QTest::newRow("administrators") << "rb_admin" << QStringList { "admin", "boss" };
+        QTest::newRow("all") << "rb_all" << QStringList { "admin", "boss", "clerk1", "clerk2" };
     }
     void typeFilter()
     {
@@ -373,7 +372,7 @@ private Q_SLOTS:
 
         // Back lists every user again.
         QTest::mouseClick(w->cb_back, Qt::LeftButton);
-        QCOMPARE(listedIds(), (QStringList{"admin", "boss", "clerk1", "clerk2", "new1"}));
+        QCOMPARE(listedIds(), (QStringList { "admin", "boss", "clerk1", "clerk2", "new1" }));
         QVERIFY(!w->ib_click && !w->ib_modify && !w->ib_save);
     }
 
@@ -390,32 +389,44 @@ private Q_SLOTS:
 
         const QVariant ok1 = QStringLiteral("1");
         QTest::newRow("empty id") << QVariant("") << QVariant("n") << ok1 << ok1 << QVariant(5) << QVariant(5)
-                                  << "用户ＩＤ不能为空！" << "yh_id";
+                                  << "用户ＩＤ不能为空！"
+                                  << "yh_id";
         QTest::newRow("blank id") << QVariant("   ") << QVariant("n") << ok1 << ok1 << QVariant(5) << QVariant(5)
-                                  << "用户ＩＤ不能为空！" << "yh_id";
+                                  << "用户ＩＤ不能为空！"
+                                  << "yh_id";
         QTest::newRow("blank name and no type") << QVariant("x1") << QVariant("  ") << QVariant() << ok1 << QVariant(5)
-                                                << QVariant(5) << "用户名称不能为空！" << "yh_mc";
+                                                << QVariant(5) << "用户名称不能为空！"
+                                                << "yh_mc";
         QTest::newRow("full-width blank is a name") << QVariant("x1") << QVariant("　") << QVariant() << ok1
-                                                    << QVariant(5) << QVariant(5) << "用户类型不能为空！" << "yh_lx";
+                                                    << QVariant(5) << QVariant(5) << "用户类型不能为空！"
+                                                    << "yh_lx";
         QTest::newRow("unknown type") << QVariant("x1") << QVariant("n") << QVariant("3") << ok1 << QVariant(5)
-                                      << QVariant(5) << "用户类型不能为空！" << "yh_lx";
+                                      << QVariant(5) << "用户类型不能为空！"
+                                      << "yh_lx";
         QTest::newRow("no enter setting") << QVariant("x1") << QVariant("n") << ok1 << QVariant() << QVariant(5)
-                                          << QVariant(5) << "选择是否用回车键代替Tab键！" << "isenter";
+                                          << QVariant(5) << "选择是否用回车键代替Tab键！"
+                                          << "isenter";
         QTest::newRow("invoices 0") << QVariant("x1") << QVariant("n") << ok1 << ok1 << QVariant(0) << QVariant(5)
-                                    << "发票剩余张数为１－９９的数！" << "fpsyzs";
+                                    << "发票剩余张数为１－９９的数！"
+                                    << "fpsyzs";
         QTest::newRow("invoices empty") << QVariant("x1") << QVariant("n") << ok1 << ok1 << QVariant() << QVariant(5)
-                                        << "发票剩余张数为１－９９的数！" << "fpsyzs";
+                                        << "发票剩余张数为１－９９的数！"
+                                        << "fpsyzs";
         QTest::newRow("invoices 0.5") << QVariant("x1") << QVariant("n") << ok1 << ok1 << QVariant(0.5) << QVariant(5)
-                                      << "发票剩余张数为１－９９的数！" << "fpsyzs";
+                                      << "发票剩余张数为１－９９的数！"
+                                      << "fpsyzs";
         QTest::newRow("invoices 100") << QVariant("x1") << QVariant("n") << ok1 << ok1 << QVariant(100) << QVariant(5)
-                                      << "发票剩余张数为１－９９的数！" << "fpsyzs";
+                                      << "发票剩余张数为１－９９的数！"
+                                      << "fpsyzs";
         QTest::newRow("days 0") << QVariant("x1") << QVariant("n") << ok1 << ok1 << QVariant(99.5) << QVariant(0)
-                                << "报税剩余天数为１－９９的数！" << "bssyts";
+                                << "报税剩余天数为１－９９的数！"
+                                << "bssyts";
         QTest::newRow("days huge") << QVariant("x1") << QVariant("n") << ok1 << ok1 << QVariant(99) << QVariant(1e9)
-                                   << "报税剩余天数为１－９９的数！" << "bssyts";
-        QTest::newRow("duplicate id with blanks") << QVariant("  clerk1 ") << QVariant("n") << ok1 << ok1
-                                                  << QVariant(1) << QVariant(99)
-                                                  << "用户ＩＤ为：clerk1 在数据库中已经存在，请修改！" << "yh_id";
+                                   << "报税剩余天数为１－９９的数！"
+                                   << "bssyts";
+        QTest::newRow("duplicate id with blanks") << QVariant("  clerk1 ") << QVariant("n") << ok1 << ok1 << QVariant(1)
+                                                  << QVariant(99) << "用户ＩＤ为：clerk1 在数据库中已经存在，请修改！"
+                                                  << "yh_id";
     }
     void checkRefusals()
     {
@@ -435,14 +446,16 @@ private Q_SLOTS:
         dw->setItem(1, QStringLiteral("yh_id"), id.isValid() ? id : QVariant(QMetaType::fromType<QString>()));
         dw->setItem(1, QStringLiteral("yh_mc"), name.isValid() ? name : QVariant(QMetaType::fromType<QString>()));
         dw->setItem(1, QStringLiteral("yh_lx"), lx.isValid() ? lx : QVariant(QMetaType::fromType<QString>()));
-        dw->setItem(1, QStringLiteral("isenter"), isenter.isValid() ? isenter : QVariant(QMetaType::fromType<QString>()));
+        dw->setItem(
+            1, QStringLiteral("isenter"), isenter.isValid() ? isenter : QVariant(QMetaType::fromType<QString>()));
         dw->setItem(1, QStringLiteral("fpsyzs"), fpsyzs);
         dw->setItem(1, QStringLiteral("bssyts"), bssyts);
         w->cb_save->setEnabled(true);
         const QStringList before = storedIds();
         prompter->boxes.clear();
         save();
-        QCOMPARE(boxTexts(), (QStringList{QStringLiteral("提示信息/是否保存？"), QStringLiteral("错误信息/") + text}));
+        QCOMPARE(
+            boxTexts(), (QStringList { QStringLiteral("提示信息/是否保存？"), QStringLiteral("错误信息/") + text }));
         QCOMPARE(prompter->boxes.last().icon, rt::Icon::StopSign);
         QCOMPARE(dw->getColumnName(), column);
         QVERIFY(w->cb_save->isEnabled());
@@ -479,7 +492,7 @@ private Q_SLOTS:
         click(3); // clerk1
         prompter->answer(1);
         QTest::mouseClick(w->cb_modify, Qt::LeftButton);
-        QCOMPARE(boxTexts(), QStringList{QStringLiteral("提示信息/是否修改？")}); // no re-check for another user
+        QCOMPARE(boxTexts(), QStringList { QStringLiteral("提示信息/是否修改？") }); // no re-check for another user
         QCOMPARE(w->dw_show->dataObject(), QStringLiteral("d_xtgl_yhxx_register"));
         QCOMPARE(w->dw_show->getItemString(1, QStringLiteral("yh_id")), QStringLiteral("clerk1"));
         QCOMPARE(w->dw_show->getItemString(1, QStringLiteral("yh_kl")), QStringLiteral("c1"));
@@ -513,8 +526,8 @@ private Q_SLOTS:
         click(4, Qt::ControlModifier);
         prompter->answer(1);
         w->cb_modify_clicked();
-        QCOMPARE(boxTexts(), (QStringList{"提示信息/是否修改？", "提示信息/请选择一条记录进行修改！"}));
-        QCOMPARE(selectedRows(), (QList<long>{2, 4}));
+        QCOMPARE(boxTexts(), (QStringList { "提示信息/是否修改？", "提示信息/请选择一条记录进行修改！" }));
+        QCOMPARE(selectedRows(), (QList<long> { 2, 4 }));
         QCOMPARE(w->dw_show->dataObject(), QStringLiteral("d_xtgl_yhxx_show"));
     }
 
@@ -522,9 +535,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("tries");
         QTest::addColumn<bool>("loaded");
-        QTest::newRow("right password") << QStringList{"adm1"} << true;
-        QTest::newRow("second try") << QStringList{"x", "adm1"} << true;
-        QTest::newRow("three wrong") << QStringList{"a", "b", "ADM1"} << false;
+        QTest::newRow("right password") << QStringList { "adm1" } << true;
+        QTest::newRow("second try") << QStringList { "x", "adm1" } << true;
+        QTest::newRow("three wrong") << QStringList { "a", "b", "ADM1" } << false;
     }
     void modifyOwnRecord()
     {
@@ -546,7 +559,7 @@ private Q_SLOTS:
         prompter->answer(1);
         w->cb_modify_clicked();
         if (!loaded) {
-            QCOMPARE(selectedRows(), QList<long>{1}); // selected for the question, and left so
+            QCOMPARE(selectedRows(), QList<long> { 1 }); // selected for the question, and left so
             QCOMPARE(w->dw_show->dataObject(), QStringLiteral("d_xtgl_yhxx_show"));
             QCOMPARE(w->cb_select->text(), QStringLiteral("取消[&C]"));
             return;
@@ -590,7 +603,7 @@ private Q_SLOTS:
         prompter->answer(1);
         QTest::mouseClick(w->cb_del, Qt::LeftButton);
         QCOMPARE(boxTexts().last(), QStringLiteral("提示信息/是否删除所选记录？"));
-        QCOMPARE(listedIds(), (QStringList{"admin", "clerk1"}));
+        QCOMPARE(listedIds(), (QStringList { "admin", "clerk1" }));
         QCOMPARE(w->gb_show->title(), QStringLiteral("数量：2"));
         QCOMPARE(w->cb_select->text(), QStringLiteral("全选[&A]"));
         QVERIFY(w->cb_save->isEnabled());
@@ -600,10 +613,10 @@ private Q_SLOTS:
         w->dw_show->setRow(1);
         save();
         QCOMPARE(boxTexts().last(), QStringLiteral("提示信息/数据保存成功！"));
-        QCOMPARE(storedIds(), (QStringList{"admin", "clerk1"}));
+        QCOMPARE(storedIds(), (QStringList { "admin", "clerk1" }));
         QCOMPARE(logEntries().last().cz_lx, QStringLiteral("05"));
         QVERIFY(!w->cb_save->isEnabled());
-        QCOMPARE(listedIds(), (QStringList{"admin", "clerk1"}));
+        QCOMPARE(listedIds(), (QStringList { "admin", "clerk1" }));
     }
 
     void deleteNoClearsSelection()
@@ -613,7 +626,7 @@ private Q_SLOTS:
         click(3, Qt::ShiftModifier);
         prompter->answer(2);
         w->cb_del_clicked();
-        QCOMPARE(selectedRows(), QList<long>{});
+        QCOMPARE(selectedRows(), QList<long> {});
         QCOMPARE(w->cb_select->text(), QStringLiteral("全选[&A]"));
         QCOMPARE(w->il_currow, 0L);
         QCOMPARE(listedIds().size(), 4);
@@ -625,8 +638,8 @@ private Q_SLOTS:
         QTest::mouseClick(w->cb_select, Qt::LeftButton); // every row, admin among them
         prompter->answer(1);
         w->cb_del_clicked();
-        QCOMPARE(boxTexts(), (QStringList{"提示信息/是否删除所选记录？",
-                                          "错误信息/用户ＩＤ：admin 是当登陆前用户，不能被删除！"}));
+        QCOMPARE(boxTexts(),
+            (QStringList { "提示信息/是否删除所选记录？", "错误信息/用户ＩＤ：admin 是当登陆前用户，不能被删除！" }));
         QCOMPARE(listedIds().size(), 4);
         QCOMPARE(selectedRows().size(), 4);
         QVERIFY(!w->cb_save->isEnabled());
@@ -635,7 +648,7 @@ private Q_SLOTS:
         prompter->answer(1);
         QTest::mouseDClick(w->dw_show->viewport(), Qt::LeftButton, Qt::NoModifier, cell(3));
         QCOMPARE(boxTexts().last(), QStringLiteral("提示信息/是否删除当前记录？"));
-        QCOMPARE(listedIds(), (QStringList{"admin", "boss", "clerk2"}));
+        QCOMPARE(listedIds(), (QStringList { "admin", "boss", "clerk2" }));
     }
 
     void failedSaveChangesNothing()
@@ -646,26 +659,26 @@ private Q_SLOTS:
             QCOMPARE(inst->exec(QStringLiteral(
                          "CREATE FUNCTION keep_clerk2() RETURNS trigger AS $$ BEGIN IF OLD.YH_ID = 'clerk2' THEN "
                          "RAISE EXCEPTION 'clerk2 stays'; END IF; RETURN OLD; END $$ LANGUAGE plpgsql")),
-                     0);
+                0);
             QCOMPARE(inst->exec(QStringLiteral("CREATE TRIGGER keep_clerk2 BEFORE DELETE ON QTYHXX FOR EACH ROW "
                                                "EXECUTE FUNCTION keep_clerk2()")),
-                     0);
+                0);
         } else {
             QCOMPARE(inst->exec(QStringLiteral("CREATE TRIGGER keep_clerk2 BEFORE DELETE ON QTYHXX WHEN OLD.YH_ID = "
                                                "'clerk2' BEGIN SELECT RAISE(ABORT, 'clerk2 stays'); END")),
-                     0);
+                0);
         }
         openWindow();
         click(3);
         click(4, Qt::ControlModifier);
         prompter->answer(1);
         w->cb_del_clicked();
-        QCOMPARE(listedIds(), (QStringList{"admin", "boss"}));
+        QCOMPARE(listedIds(), (QStringList { "admin", "boss" }));
         w->dw_show->setRow(1);
         save();
         QCOMPARE(boxTexts().last(), QStringLiteral("提示信息/保存数据失败！"));
         QCOMPARE(prompter->boxes.last().icon, rt::Icon::StopSign);
-        QCOMPARE(storedIds(), (QStringList{"admin", "clerk1", "clerk2", "boss"}));
+        QCOMPARE(storedIds(), (QStringList { "admin", "clerk1", "clerk2", "boss" }));
         QVERIFY(w->cb_save->isEnabled());
         QCOMPARE(w->dw_show->deletedCount(), 2L); // kept for another attempt
         const LogEntry e = logEntries().last();
@@ -686,12 +699,12 @@ private Q_SLOTS:
         click(4, Qt::ControlModifier);
         prompter->answer(1);
         w->cb_del_clicked();
-        QCOMPARE(listedIds(), (QStringList{"admin", "boss"}));
+        QCOMPARE(listedIds(), (QStringList { "admin", "boss" }));
         QCOMPARE(inst->exec(QStringLiteral("DELETE FROM QTYHXX WHERE YH_ID = 'clerk2'")), 0);
         w->dw_show->setRow(1);
         save();
         QCOMPARE(boxTexts().last(), QStringLiteral("提示信息/数据保存成功！"));
-        QCOMPARE(storedIds(), (QStringList{"admin", "boss"}));
+        QCOMPARE(storedIds(), (QStringList { "admin", "boss" }));
         QCOMPARE(logEntries().last().cz_lx, QStringLiteral("05"));
         QVERIFY(!w->cb_save->isEnabled());
         QCOMPARE(w->dw_show->deletedCount(), 0L);
@@ -730,7 +743,7 @@ private Q_SLOTS:
         QVERIFY2(server.resume(), qPrintable(server.errorText()));
         deleteAndSave(3);
         QCOMPARE(boxTexts().last(), QStringLiteral("提示信息/数据保存成功！"));
-        QCOMPARE(storedIds(), (QStringList{"admin", "boss"}));
+        QCOMPARE(storedIds(), (QStringList { "admin", "boss" }));
         QCOMPARE(logEntries().last().cz_lx, QStringLiteral("05"));
 
         QVERIFY2(server.pause(), qPrintable(server.errorText()));
@@ -740,11 +753,11 @@ private Q_SLOTS:
         QCOMPARE(sqlca.connectAttempts(), attempts + 1);
         QCOMPARE(w->dw_show->deletedCount(), 1L);
         QVERIFY2(server.resume(), qPrintable(server.errorText()));
-        QCOMPARE(storedIds(), (QStringList{"admin", "boss"}));
+        QCOMPARE(storedIds(), (QStringList { "admin", "boss" }));
         save();
         QCOMPARE(boxTexts().last(), QStringLiteral("提示信息/数据保存成功！"));
-        QCOMPARE(storedIds(), QStringList{"admin"});
-        QCOMPARE(listedIds(), QStringList{"admin"});
+        QCOMPARE(storedIds(), QStringList { "admin" });
+        QCOMPARE(listedIds(), QStringList { "admin" });
 
         // Everything on the server goes before the server does.
         gb_exit = false;
@@ -783,8 +796,7 @@ private Q_SLOTS:
         Row was;
         QVERIFY(stored(QStringLiteral("clerk1"), &was));
         save();
-        QCOMPARE(boxTexts().last(),
-                 QStringLiteral("提示信息/用户口令含有不能保存的字符，数据没有保存，请重新输入！"));
+        QCOMPARE(boxTexts().last(), QStringLiteral("提示信息/用户口令含有不能保存的字符，数据没有保存，请重新输入！"));
         QCOMPARE(prompter->boxes.last().icon, rt::Icon::Exclamation);
         Row now;
         QVERIFY(stored(QStringLiteral("clerk1"), &now));
@@ -797,25 +809,25 @@ private Q_SLOTS:
 
     void selectionRules()
     {
-        for (const char *id : {"u1", "u2", "u3", "kb"})
+        for (const char *id : { "u1", "u2", "u3", "kb" })
             QVERIFY(inst->addUser(id, "x", "p", "2"));
         openWindow(); // admin boss clerk1 clerk2 kb u1 u2 u3
         click(3);
         click(7, Qt::ShiftModifier);
-        QCOMPARE(selectedRows(), QList<long>{7});
+        QCOMPARE(selectedRows(), QList<long> { 7 });
         QCOMPARE(w->il_currow, 7L);
         QVERIFY(w->ib_clicked);
         click(2, Qt::ShiftModifier);
-        QCOMPARE(selectedRows(), (QList<long>{2, 3, 4, 5, 6, 7}));
+        QCOMPARE(selectedRows(), (QList<long> { 2, 3, 4, 5, 6, 7 }));
         QCOMPARE(w->cb_select->text(), QStringLiteral("取消[&C]"));
         click(4, Qt::ControlModifier);
-        QCOMPARE(selectedRows(), (QList<long>{2, 3, 5, 6, 7}));
+        QCOMPARE(selectedRows(), (QList<long> { 2, 3, 5, 6, 7 }));
         click(5);
-        QCOMPARE(selectedRows(), QList<long>{5});
+        QCOMPARE(selectedRows(), QList<long> { 5 });
         QCOMPARE(w->il_currow, 0L);
         QVERIFY(!w->ib_clicked);
         click(5, Qt::ControlModifier);
-        QCOMPARE(selectedRows(), QList<long>{});
+        QCOMPARE(selectedRows(), QList<long> {});
         QCOMPARE(w->cb_select->text(), QStringLiteral("全选[&A]"));
         QCOMPARE(w->il_currow, 5L);
 
@@ -823,9 +835,9 @@ private Q_SLOTS:
         QCOMPARE(selectedRows().size(), 8);
         QCOMPARE(w->il_currow, 8L);
         click(2, Qt::ShiftModifier);
-        QCOMPARE(selectedRows(), (QList<long>{2, 3, 4, 5, 6, 7, 8}));
+        QCOMPARE(selectedRows(), (QList<long> { 2, 3, 4, 5, 6, 7, 8 }));
         QTest::mouseClick(w->cb_select, Qt::LeftButton);
-        QCOMPARE(selectedRows(), QList<long>{});
+        QCOMPARE(selectedRows(), QList<long> {});
         QCOMPARE(w->il_currow, 0L);
     }
 
@@ -923,7 +935,7 @@ private Q_SLOTS:
             return visited;
         };
         const QList<QWidget *> expected
-            = {w->dw_show, w->cb_select, w->cb_add, w->cb_del, w->cb_modify, w->cb_exit, w->dw_show, w->cb_select};
+            = { w->dw_show, w->cb_select, w->cb_add, w->cb_del, w->cb_modify, w->cb_exit, w->dw_show, w->cb_select };
         QCOMPARE(round(), expected);
         prompter->answer(1);
         w->cb_add_clicked();
@@ -954,16 +966,34 @@ private Q_SLOTS:
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("kept");
-        QTest::newRow("id, 21st byte") << "yh_id" << "abcdefghij0123456789x" << "abcdefghij0123456789";
-        QTest::newRow("name, Chinese past 20 bytes") << "yh_mc" << "一二三四五六七八九十甲" << "一二三四五六七八九十";
-        QTest::newRow("password, ninth character") << "yh_kl" << "123456789" << "12345678";
-        QTest::newRow("password, Chinese by bytes") << "yh_kl" << "口令口令口" << "口令口令";
-        QTest::newRow("invoices, third digit") << "fpsyzs" << "123" << "12";
-        QTest::newRow("days, letters") << "bssyts" << "a7b" << "7";
+        QTest::newRow("id, 21st byte") << "yh_id"
+                                       << "abcdefghij0123456789x"
+                                       << "abcdefghij0123456789";
+        QTest::newRow("name, Chinese past 20 bytes") << "yh_mc"
+                                                     << "一二三四五六七八九十甲"
+                                                     << "一二三四五六七八九十";
+        QTest::newRow("password, ninth character") << "yh_kl"
+                                                   << "123456789"
+                                                   << "12345678";
+        QTest::newRow("password, Chinese by bytes") << "yh_kl"
+                                                    << "口令口令口"
+                                                    << "口令口令";
+        QTest::newRow("invoices, third digit") << "fpsyzs"
+                                               << "123"
+                                               << "12";
+        QTest::newRow("days, letters") << "bssyts"
+                                       << "a7b"
+                                       << "7";
         // What GBK cannot hold never reaches the form: an id or name like that would reach the table as '?'.
-        QTest::newRow("id, emoji") << "yh_id" << "ad\U0001F600m" << "adm";
-        QTest::newRow("name, Hangul") << "yh_mc" << "老\uAC00板" << "老板";
-        QTest::newRow("password, emoji") << "yh_kl" << "c\U0001F600" << "c";
+        QTest::newRow("id, emoji") << "yh_id"
+                                   << "ad\U0001F600m"
+                                   << "adm";
+        QTest::newRow("name, Hangul") << "yh_mc"
+                                      << "老\uAC00板"
+                                      << "老板";
+        QTest::newRow("password, emoji") << "yh_kl"
+                                         << "c\U0001F600"
+                                         << "c";
     }
     void formLimits()
     {
@@ -1013,8 +1043,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("isenter");
         QTest::addColumn<QString>("after");
-        QTest::newRow("代替") << "1" << "yh_kl";
-        QTest::newRow("不代替") << "0" << "yh_mc";
+        QTest::newRow("代替") << "1"
+                              << "yh_kl";
+        QTest::newRow("不代替") << "0"
+                                << "yh_mc";
         QTest::newRow("no value") << QString() << "yh_kl";
     }
     void enterInTheForm()
@@ -1087,13 +1119,13 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QVERIFY(inst->exec(QStringLiteral("INSERT INTO QTYHXX (YH_ID, YH_MC, YH_KL, YH_LX, ISENTER, FPSYZS, BSSYTS) "
                                           "VALUES ('u1', '旧用户', 'foreign', '2', '1', 5, 5)"))
-                == 0);
+            == 0);
         openWindow();
         click(5); // u1
         prompter->answer(1);
         w->cb_modify_clicked();
         QCOMPARE(w->dw_show->dataObject(), QStringLiteral("d_xtgl_yhxx_register"));
-        QCOMPARE(boxTexts(), QStringList{QStringLiteral("提示信息/是否修改？")});
+        QCOMPARE(boxTexts(), QStringList { QStringLiteral("提示信息/是否修改？") });
         QVERIFY(!w->ib_modify);
         auto *kl = qobject_cast<QLineEdit *>(editorOf("yh_kl"));
         QVERIFY(kl);
@@ -1126,7 +1158,7 @@ private Q_SLOTS:
         w->cb_del_clicked();
         QVERIFY(w->cb_save->isEnabled());
         QTest::mouseClick(w->rb_normal, Qt::LeftButton);
-        QCOMPARE(listedIds(), (QStringList{"clerk1", "clerk2"}));
+        QCOMPARE(listedIds(), (QStringList { "clerk1", "clerk2" }));
         QCOMPARE(w->dw_show->deletedCount(), 0L);
         QVERIFY(!w->cb_save->isEnabled());
 
@@ -1141,8 +1173,8 @@ private Q_SLOTS:
         w->cb_del_clicked();
         prompter->clear();
         save();
-        QCOMPARE(boxTexts(), (QStringList{"提示信息/是否保存？", "提示信息/数据保存成功！"}));
-        QCOMPARE(storedIds(), (QStringList{"admin", "clerk2", "boss"}));
+        QCOMPARE(boxTexts(), (QStringList { "提示信息/是否保存？", "提示信息/数据保存成功！" }));
+        QCOMPARE(storedIds(), (QStringList { "admin", "clerk2", "boss" }));
     }
 
     // Every listed row deleted: nothing left to examine, and the save writes the deletions.
@@ -1158,7 +1190,7 @@ private Q_SLOTS:
         QVERIFY(w->cb_save->isEnabled());
         save();
         QCOMPARE(boxTexts().last(), QStringLiteral("提示信息/数据保存成功！"));
-        QCOMPARE(storedIds(), (QStringList{"admin", "boss"}));
+        QCOMPARE(storedIds(), (QStringList { "admin", "boss" }));
         QCOMPARE(logEntries().last().cz_lx, QStringLiteral("05"));
         QVERIFY(!w->cb_save->isEnabled());
     }
@@ -1169,13 +1201,11 @@ private Q_SLOTS:
         openWindow();
         rt::Tooltip *tips = w->iuo_tooltip->hwndtt();
         QVERIFY(tips);
-        const QList<QPair<QString, QString>> expected = {
-            {"dw_show", "用户信息！"},           {"rb_admin", "查询权限为管理员的用户信息！"},
-            {"rb_normal", "查询权限为开票员的用户信息！"}, {"rb_all", "查询全部用户信息！"},
-            {"cb_select", "选择用户信息！"},     {"cb_add", "增加用户信息！"},
-            {"cb_del", "删除用户信息！"},        {"cb_modify", "修改用户信息！"},
-            {"cb_save", "保存用户信息！"},       {"cb_back", "返回用户管理！"},
-            {"cb_exit", "退出用户管理！"}};
+        const QList<QPair<QString, QString>> expected = { { "dw_show", "用户信息！" },
+            { "rb_admin", "查询权限为管理员的用户信息！" }, { "rb_normal", "查询权限为开票员的用户信息！" },
+            { "rb_all", "查询全部用户信息！" }, { "cb_select", "选择用户信息！" }, { "cb_add", "增加用户信息！" },
+            { "cb_del", "删除用户信息！" }, { "cb_modify", "修改用户信息！" }, { "cb_save", "保存用户信息！" },
+            { "cb_back", "返回用户管理！" }, { "cb_exit", "退出用户管理！" } };
         QCOMPARE(tips->toolCount(), int(expected.size()));
         for (int i = 0; i < expected.size(); ++i)
             QCOMPARE(tips->toolText(rt::control(w, expected[i].first), i + 1), expected[i].second);
@@ -1231,7 +1261,7 @@ private Q_SLOTS:
         rt::setDisplayReader([](int *, int *) { return false; });
         openWindow();
         rt::setDisplayReader(nullptr);
-        QCOMPARE(boxTexts(), QStringList{QStringLiteral("出错信息/不能得到环境参数！")});
+        QCOMPARE(boxTexts(), QStringList { QStringLiteral("出错信息/不能得到环境参数！") });
         QCOMPARE(w->dw_show->rowCount(), 0L);
         QCOMPARE(w->iuo_tooltip->hwndtt()->toolCount(), 0);
     }

@@ -1,7 +1,7 @@
+#include "globals/globals.h"
 #include "runtime/ui/application.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/window.h"
-#include "globals/globals.h"
 #include "support/typing.h"
 #include "windows/registry.h"
 #include "windows/users/w_xtgl_yhxx_sfyz.h"
@@ -20,7 +20,7 @@ class tst_w_xtgl_yhxx_sfyz : public QObject
 private:
     struct Seen
     {
-        int hideShownAfter = -1;   // the try after which st_hide first showed
+        int hideShownAfter = -1; // the try after which st_hide first showed
         QString textAfterMiss;
         bool focusInFieldAfterMiss = false;
         bool wholeTextSelected = false;
@@ -28,7 +28,7 @@ private:
 
     // Opens the dialog with `expected` and plays `tries`; returns the result the opener finds.
     QString run(const QString &expected, const QStringList &tries, const QString &confirmBy, Seen *seen = nullptr,
-                bool cancelAtEnd = false)
+        bool cancelAtEnd = false)
     {
         QTimer::singleShot(0, this, [=] {
             auto *dlg = qobject_cast<w_xtgl_yhxx_sfyz *>(rt::openWindows(QStringLiteral("w_xtgl_yhxx_sfyz")).value(0));
@@ -72,10 +72,7 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        veldapages::registerClasses();
-    }
+    void initTestCase() { veldapages::registerClasses(); }
     void init()
     {
         rt::resetApplication();
@@ -89,21 +86,31 @@ private Q_SLOTS:
         QTest::addColumn<QString>("confirmBy");
         QTest::addColumn<QString>("result");
 
-        QTest::newRow("right at once") << "abc123" << QStringList{"abc123"} << "click" << "1";
-        QTest::newRow("right by enter") << "口令" << QStringList{"口令"} << "enter" << "1";
-        QTest::newRow("empty expected, empty typed") << "" << QStringList{""} << "click" << "1";
-        QTest::newRow("null expected, empty typed") << QString() << QStringList{""} << "enter" << "1";
-        QTest::newRow("two misses then right") << "pw" << QStringList{"x", "y", "pw"} << "click" << "1";
-        QTest::newRow("three misses by click") << "pw" << QStringList{"x", "y", "z"} << "click" << "0";
-        QTest::newRow("three misses by enter") << "pw" << QStringList{"a", "PW", ""} << "enter" << "0";
-        QTest::newRow("letter case counts") << "Secret" << QStringList{"secret", "SECRET", "sEcret"} << "click" << "0";
-        QTest::newRow("empty expected, text typed") << "" << QStringList{"a", "b", "c"} << "click" << "0";
-        QTest::newRow("empty typed against a password") << "pw" << QStringList{"", "", ""} << "enter" << "0";
+        QTest::newRow("right at once") << "abc123" << QStringList { "abc123" } << "click"
+                                       << "1";
+        QTest::newRow("right by enter") << "口令" << QStringList { "口令" } << "enter"
+                                        << "1";
+        QTest::newRow("empty expected, empty typed") << "" << QStringList { "" } << "click"
+                                                     << "1";
+        QTest::newRow("null expected, empty typed") << QString() << QStringList { "" } << "enter"
+                                                    << "1";
+        QTest::newRow("two misses then right") << "pw" << QStringList { "x", "y", "pw" } << "click"
+                                               << "1";
+        QTest::newRow("three misses by click") << "pw" << QStringList { "x", "y", "z" } << "click"
+                                               << "0";
+        QTest::newRow("three misses by enter") << "pw" << QStringList { "a", "PW", "" } << "enter"
+                                               << "0";
+        QTest::newRow("letter case counts") << "Secret" << QStringList { "secret", "SECRET", "sEcret" } << "click"
+                                            << "0";
+        QTest::newRow("empty expected, text typed") << "" << QStringList { "a", "b", "c" } << "click"
+                                                    << "0";
+        QTest::newRow("empty typed against a password") << "pw" << QStringList { "", "", "" } << "enter"
+                                                        << "0";
         // 21 bytes can never be typed whole: the field takes 20.
-        QTest::newRow("expected longer than the field") << "123456789012345678901"
-                                                        << QStringList{"123456789012345678901", "12345678901234567890",
-                                                                       "1234567890123456789012"}
-                                                        << "click" << "0";
+        QTest::newRow("expected longer than the field")
+            << "123456789012345678901"
+            << QStringList { "123456789012345678901", "12345678901234567890", "1234567890123456789012" } << "click"
+            << "0";
     }
     void result()
     {
@@ -118,8 +125,8 @@ private Q_SLOTS:
     void missShowsWarningAndKeepsText()
     {
         Seen seen;
-        QCOMPARE(run(QStringLiteral("pw"), {QStringLiteral("wrong")}, QStringLiteral("click"), &seen, true),
-                 QStringLiteral("0"));
+        QCOMPARE(run(QStringLiteral("pw"), { QStringLiteral("wrong") }, QStringLiteral("click"), &seen, true),
+            QStringLiteral("0"));
         QCOMPARE(seen.hideShownAfter, 1);
         QCOMPARE(seen.textAfterMiss, QStringLiteral("wrong"));
         QVERIFY(seen.focusInFieldAfterMiss);
@@ -128,9 +135,9 @@ private Q_SLOTS:
 
     void cancelAfterTwoMisses()
     {
-        QCOMPARE(run(QStringLiteral("pw"), {QStringLiteral("a"), QStringLiteral("b")}, QStringLiteral("click"), nullptr,
-                     true),
-                 QStringLiteral("0"));
+        QCOMPARE(run(QStringLiteral("pw"), { QStringLiteral("a"), QStringLiteral("b") }, QStringLiteral("click"),
+                     nullptr, true),
+            QStringLiteral("0"));
     }
 
     void openState()
