@@ -72,7 +72,6 @@ public:
     QString dataObject() const { return m_def.name; }
     const Definition &definition() const { return m_def; }
     void setTransObject(rt::Transaction *trans) { m_trans = trans; }
-    rt::Transaction *transObject() const { return m_trans; }
 
     // Buffers. retrieve() returns the number of rows, -1 when the database refuses (dberror is raised).
     long retrieve(const QVariantList &arguments = {});
@@ -153,7 +152,6 @@ public:
     int print();
     // The rows as pages of a print layout; pageHeight in layout units (0: the printable height of the paper).
     rt::print::DisplayList render(int pageHeight = 0) const;
-    QString printError() const { return m_printError; }
 
     // Display objects.
     const Object *object(const QString &name) const;
@@ -167,13 +165,11 @@ public:
     std::function<long(long row, const QString &column, const QString &data)> onEditChanged;
     std::function<long(long row, const QString &column, const QString &data)> onItemError;     // 1: no box
     std::function<long(long code, const QString &text, const QString &sql, Buffer buffer, long row)> onDbError;
-    std::function<void()> onConstructor;
     std::function<bool(QKeyEvent *)> onKey;                    // true: handled, the control does nothing more
     std::function<long(long row, const QString &object)> onRowFocusChanged;
     std::function<void(QMouseEvent *, long row, const QString &object)> onMousePress;
     std::function<void(QMouseEvent *, long row, const QString &object)> onMouseRelease;
     std::function<void(QMouseEvent *, long row, const QString &object)> onMouseMove;
-    void raiseConstructor();
 
     size_t storageBytes() const;
 
@@ -240,7 +236,6 @@ private:
     std::vector<std::unique_ptr<Editor>> m_editors;
     bool m_committing = false;
     const QEvent *m_offeredKey = nullptr;   // the key a field's filter gave the hook, on its way up
-    QString m_printError;
 };
 
 } // namespace rt::dw

@@ -120,12 +120,6 @@ Control::Control(QWidget *parent) : QAbstractScrollArea(parent)
 
 Control::~Control() = default;
 
-void Control::raiseConstructor()
-{
-    if (onConstructor)
-        onConstructor();
-}
-
 const Object *Control::object(const QString &name) const
 {
     const int i = m_def.objectIndex(name.trimmed());
@@ -981,16 +975,13 @@ rt::print::DisplayList Control::render(int pageHeight) const
 
 int Control::print()
 {
-    m_printError.clear();
     if (acceptText() < 0)
         return -1;
     const QString printer = printerName();
-    if (printer.trimmed().isEmpty()) {
-        m_printError = QStringLiteral("本机没有安装打印机");
+    if (printer.trimmed().isEmpty())
         return -1;
-    }
     const rt::print::PrintJob job = jobOf(m_def, printer);
-    return rt::print::printDocument(render(), job, &m_printError) > 0 ? 1 : -1;
+    return rt::print::printDocument(render(), job) > 0 ? 1 : -1;
 }
 
 } // namespace rt::dw
