@@ -40,7 +40,6 @@ public:
     // The value must already have the column's type (see convert()).
     void setValue(quint32 rec, int col, const QVariant &value);
     void setText(quint32 rec, int col, const QString &text) { m_columns[col].ids[rec] = m_columns[col].pool.intern(text); }
-    void setTextView(quint32 rec, int col, QStringView text) { m_columns[col].ids[rec] = m_columns[col].pool.intern(text); }
     void setTextId(quint32 rec, int col, quint32 id) { m_columns[col].ids[rec] = id; }
     void setInteger(quint32 rec, int col, qint64 v) { m_columns[col].ints[rec] = v; }
     void setReal(quint32 rec, int col, double v) { m_columns[col].reals[rec] = v; }
