@@ -116,6 +116,8 @@ Control::Control(QWidget *parent) : QAbstractScrollArea(parent)
     viewport()->setAutoFillBackground(true);
     viewport()->setBackgroundRole(QPalette::Base);
     setFrameShape(QFrame::StyledPanel);
+    m_data.acceptEdit = [this] { return acceptText(); };
+    m_data.dbError = [this](const QString &sql, Buffer buffer, long row) { raiseDbError(sql, buffer, row); };
 }
 
 Control::~Control() = default;
@@ -190,13 +192,13 @@ QString Control::computeText(const Object &obj, long row) const
 
 QString Control::itemText(quint32 rec, int col, const Object *obj, long row) const
 {
-    if (m_store.isNull(rec, col))
+    if (m_data.store().isNull(rec, col))
         return QString();
     const Column &column = m_def.columns[col];
     const QString format = obj ? (obj->edit.kind == EditKind::EditMask ? obj->edit.mask : obj->format) : QString();
     switch (column.type) {
     case ColumnType::Char: {
-        const QString v = m_store.text(rec, col);
+        const QString v = m_data.store().text(rec, col);
         for (const Code &code : column.codes)
             if (code.data == v)
                 return code.display;
@@ -206,17 +208,17 @@ QString Control::itemText(quint32 rec, int col, const Object *obj, long row) con
     }
     case ColumnType::Number:
     case ColumnType::Long: {
-        const QString v = column.type == ColumnType::Number ? ValueText::formatNumber(m_store.real(rec, col))
-                                                            : QString::number(m_store.integer(rec, col));
+        const QString v = column.type == ColumnType::Number ? ValueText::formatNumber(m_data.store().real(rec, col))
+                                                            : QString::number(m_data.store().integer(rec, col));
         for (const Code &code : column.codes)
             if (code.data == v)
                 return code.display;
         return v;
     }
     case ColumnType::DateTime: {
-        const QDateTime t = RowStore::toDateTime(m_store.integer(rec, col));
+        const QDateTime t = RowStore::toDateTime(m_data.store().integer(rec, col));
         if (format.isEmpty() || format.compare(QLatin1String("[general]"), Qt::CaseInsensitive) == 0)
-            return ValueText::formatDateTime(m_store.integer(rec, col));
+            return ValueText::formatDateTime(m_data.store().integer(rec, col));
         return t.toString(qtDateFormat(format));
     }
     }
@@ -237,7 +239,7 @@ QString Control::displayText(long row, const QString &name) const
     }
     const int col = m_def.columnIndex(obj ? obj->column : name);
     quint32 rec;
-    if (col < 0 || !recordOf(row, Buffer::Primary, &rec))
+    if (col < 0 || !m_data.recordOf(row, Buffer::Primary, &rec))
         return QString();
     if (!obj) {
         for (const Object &o : m_def.objects)
@@ -338,7 +340,7 @@ void Control::paintEvent(QPaintEvent *)
     if (m_def.style == Style::FreeForm) {
         paintBand(p, Band::Header, 0, -dy);
         if (rowCount() > 0)
-            paintBand(p, Band::Detail, m_currentRow > 0 ? m_currentRow : 1,
+            paintBand(p, Band::Detail, m_data.currentRow() > 0 ? m_data.currentRow() : 1,
                       rt::units::toPixelsY(m_def.headerHeight) - dy);
         return;
     }
@@ -390,7 +392,7 @@ QString Control::objectAt(const QPoint &pos, long *row) const
             top = -verticalScrollBar()->value();
         } else {
             if (rowCount() > 0)
-                *row = m_currentRow > 0 ? m_currentRow : 1;
+                *row = m_data.currentRow() > 0 ? m_data.currentRow() : 1;
             top = header - verticalScrollBar()->value();
         }
     }
@@ -422,8 +424,8 @@ QRect Control::objectRect(const QString &name, long row) const
 
 void Control::setCurrent(long row, int column)
 {
-    const bool rowChanged = row != m_currentRow;
-    m_currentRow = row;
+    const bool rowChanged = row != m_data.currentRow();
+    m_data.setCurrentRow(row);
     if (column >= 1 && column <= m_def.columns.size())
         m_currentColumn = column;
     if (rowChanged) {
@@ -439,7 +441,7 @@ void Control::mousePressEvent(QMouseEvent *event)
     long row = 0;
     const QString name = objectAt(event->position().toPoint(), &row);
     if (event->button() == Qt::LeftButton) {
-        if (row > 0 && row != m_currentRow && acceptText() >= 0)
+        if (row > 0 && row != m_data.currentRow() && acceptText() >= 0)
             setCurrent(row, m_currentColumn);
         if (onClicked)
             onClicked(row, name);
@@ -480,7 +482,7 @@ void Control::keyPressEvent(QKeyEvent *event)
     if (!offered && onKey && onKey(event))
         return;
     if (m_def.style == Style::Grid && rowCount() > 0) {
-        long row = m_currentRow;
+        long row = m_data.currentRow();
         switch (event->key()) {
         case Qt::Key_Up: row = std::max(1L, row - 1); break;
         case Qt::Key_Down: row = std::min(rowCount(), row + 1); break;
@@ -557,10 +559,10 @@ bool Control::eventFilter(QObject *watched, QEvent *event)
         maskPassword(*editor, false);
         if (editor->combo && !editor->childLoaded) {
             const Object &o = m_def.objects[editor->object];
-            if (o.edit.kind == EditKind::DropDownChild && m_trans) {
+            if (o.edit.kind == EditKind::DropDownChild && m_data.transObject()) {
                 Control child;
                 if (child.setDataObject(o.edit.child) > 0) {
-                    child.setTransObject(m_trans);
+                    child.setTransObject(m_data.transObject());
                     child.onDbError = [](long, const QString &, const QString &, Buffer, long) { return 1L; };
                     child.retrieve();
                     const QString text = editor->combo->currentText();
@@ -643,7 +645,7 @@ void Control::rebuildEditors()
             connect(e->combo, &QComboBox::activated, this, [this, raw](int) {
                 raw->dirty = true;
                 if (onEditChanged)
-                    onEditChanged(m_currentRow, m_def.columns[raw->column - 1].name, raw->combo->currentText());
+                    onEditChanged(m_data.currentRow(), m_def.columns[raw->column - 1].name, raw->combo->currentText());
             });
             if (e->combo->lineEdit()) {
                 e->line = e->combo->lineEdit();
@@ -679,7 +681,7 @@ void Control::rebuildEditors()
                 raw->accepted = text;
                 raw->dirty = true;
                 if (onEditChanged)
-                    onEditChanged(m_currentRow, m_def.columns[raw->column - 1].name, text);
+                    onEditChanged(m_data.currentRow(), m_def.columns[raw->column - 1].name, text);
             });
         }
         e->widget->setProperty("qorvi_dw_editor", true);
@@ -708,26 +710,26 @@ void Control::rebuildEditors()
 
 void Control::refreshEditors(int column)
 {
-    const long row = m_currentRow > 0 ? m_currentRow : (rowCount() > 0 ? 1 : 0);
+    const long row = m_data.currentRow() > 0 ? m_data.currentRow() : (rowCount() > 0 ? 1 : 0);
     quint32 rec = 0;
-    const bool have = recordOf(row, Buffer::Primary, &rec);
+    const bool have = m_data.recordOf(row, Buffer::Primary, &rec);
     for (auto &e : m_editors) {
         if (column && e->column != column)
             continue;
         e->widget->setEnabled(have);
         e->dirty = false;
         QString text;
-        if (have && !m_store.isNull(rec, e->column - 1)) {
+        if (have && !m_data.store().isNull(rec, e->column - 1)) {
             const Column &col = m_def.columns[e->column - 1];
             switch (col.type) {
-            case ColumnType::Char: text = m_store.text(rec, e->column - 1); break;
-            case ColumnType::Number: text = ValueText::formatNumber(m_store.real(rec, e->column - 1)); break;
-            case ColumnType::Long: text = QString::number(m_store.integer(rec, e->column - 1)); break;
+            case ColumnType::Char: text = m_data.store().text(rec, e->column - 1); break;
+            case ColumnType::Number: text = ValueText::formatNumber(m_data.store().real(rec, e->column - 1)); break;
+            case ColumnType::Long: text = QString::number(m_data.store().integer(rec, e->column - 1)); break;
             case ColumnType::DateTime: {
                 const Object &o = m_def.objects[e->object];
                 const QString f = o.edit.kind == EditKind::EditMask ? o.edit.mask : o.format;
-                text = f.isEmpty() ? ValueText::formatDateTime(m_store.integer(rec, e->column - 1))
-                                   : RowStore::toDateTime(m_store.integer(rec, e->column - 1)).toString(qtDateFormat(f));
+                text = f.isEmpty() ? ValueText::formatDateTime(m_data.store().integer(rec, e->column - 1))
+                                   : RowStore::toDateTime(m_data.store().integer(rec, e->column - 1)).toString(qtDateFormat(f));
                 break;
             }
             }
@@ -767,9 +769,9 @@ int Control::editorCommit(Editor &e)
 {
     if (!e.dirty)
         return 1;
-    const long row = m_currentRow > 0 ? m_currentRow : 1;
+    const long row = m_data.currentRow() > 0 ? m_data.currentRow() : 1;
     quint32 rec;
-    if (!recordOf(row, Buffer::Primary, &rec)) {
+    if (!m_data.recordOf(row, Buffer::Primary, &rec)) {
         e.dirty = false;
         return 1;
     }
@@ -827,8 +829,8 @@ int Control::editorCommit(Editor &e)
     }
     m_committing = false;
     QVariant typed;
-    if (RowStore::convert(col.type, value, &typed) && m_store.value(rec, e.column - 1) != typed)
-        storeItem(rec, e.column - 1, typed);
+    if (RowStore::convert(col.type, value, &typed) && m_data.store().value(rec, e.column - 1) != typed)
+        m_data.storeItem(rec, e.column - 1, typed);
     e.dirty = false;
     viewport()->update();
     return 1;
