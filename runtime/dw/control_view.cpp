@@ -1,5 +1,6 @@
 // The views of a data window: the grid (header band over one line a row) and the free form (one row, labels
 // and inputs in tab order), their editing, events, and the rendering of a print layout.
+#include "bandlayout.h"
 #include "control.h"
 #include "valuetext.h"
 
@@ -70,28 +71,6 @@ QString qtDateFormat(const QString &f)
 bool allAsterisks(const QString &f)
 {
     return !f.isEmpty() && std::all_of(f.begin(), f.end(), [](QChar c) { return c == u'*'; });
-}
-
-QFont objectFont(const Object &o)
-{
-    return rt::font(o.fontFace, o.fontPoints, o.bold, o.italic, o.underline);
-}
-
-Qt::Alignment alignmentOf(const Object &o)
-{
-    const Qt::Alignment h = o.alignment == 1 ? Qt::AlignRight : o.alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
-    return h | Qt::AlignVCenter;
-}
-
-int bandHeight(const Definition &d, Band b)
-{
-    switch (b) {
-    case Band::Header: return d.headerHeight;
-    case Band::Detail: return d.detailHeight;
-    case Band::Summary: return d.summaryHeight;
-    case Band::Footer: return d.footerHeight;
-    }
-    return 0;
 }
 
 } // namespace
@@ -255,18 +234,19 @@ QString Control::displayText(long row, const QString &name) const
 void Control::paintBand(QPainter &p, Band band, long row, int top) const
 {
     const int dx = -horizontalScrollBar()->value();
-    for (int i = 0; i < m_def.objects.size(); ++i) {
-        const Object &o = m_def.objects[i];
-        if (o.band != band || !o.visible || o.y >= bandHeight(m_def, band))
-            continue;
-        const QRect r = rt::units::toPixels(o.x, o.y, o.width, o.height).translated(dx, top);
+    const auto textOf = [&](const Object &o) { return displayText(row, o.name); };
+    for (const PlacedObject &placed : layOutBand(m_def, band, textOf)) {
+        const Object &o = m_def.objects[placed.index];
+        const QRect &b = placed.box;
+        const QRect r = rt::units::toPixels(b.x(), b.y(), b.width(), b.height()).translated(dx, top);
         switch (o.kind) {
         case ObjectKind::Line: {
             QPen pen(o.color);
             pen.setWidth(std::max(1, rt::units::toPixelsY(o.penWidth)));
             p.setPen(pen);
-            p.drawLine(QPoint(rt::units::toPixelsX(o.x) + dx, rt::units::toPixelsY(o.y) + top),
-                       QPoint(rt::units::toPixelsX(o.x2) + dx, rt::units::toPixelsY(o.y2) + top));
+            const QLine &l = placed.line;
+            p.drawLine(QPoint(rt::units::toPixelsX(l.x1()) + dx, rt::units::toPixelsY(l.y1()) + top),
+                QPoint(rt::units::toPixelsX(l.x2()) + dx, rt::units::toPixelsY(l.y2()) + top));
             continue;
         }
         case ObjectKind::Rectangle:
@@ -286,7 +266,7 @@ void Control::paintBand(QPainter &p, Band band, long row, int top) const
         // A column with its edit in place draws nothing itself.
         bool hasEditor = false;
         for (const auto &e : m_editors)
-            hasEditor = hasEditor || e->object == i;
+            hasEditor = hasEditor || e->object == placed.index;
         if (hasEditor)
             continue;
         if (o.background != Qt::transparent)
@@ -312,22 +292,18 @@ void Control::paintBand(QPainter &p, Band band, long row, int top) const
         case border::Raised: qDrawShadePanel(&p, r, palette(), false, 1); break;
         default: break;
         }
-        QString text;
-        if (o.kind == ObjectKind::Text)
-            text = o.text;
-        else
-            text = displayText(row, o.name);
-        text = rt::symbolText(o.fontFace, text);
-        const QFont font = objectFont(o);
-        QRect box = r.adjusted(2, 0, -2, 0);
-        // As an editor does, a field lower than the face's line grows about its middle, so that descenders
-        // ("y", "g") and tall CJK characters are drawn whole.
-        const int need = QFontMetrics(font).height() - box.height();
+        // The text stands in its box as on paper. Only the screen has neighbours drawn over a text that runs past
+        // its field, so it cuts there, at a line of the face at least: descenders and tall CJK characters of a
+        // field lower than its face's line are drawn whole, as its editor shows them.
+        QRect clip = r;
+        const int need = QFontMetrics(placed.font).height() - clip.height();
         if (need > 0)
-            box.adjust(0, -need / 2, 0, need - need / 2);
-        p.setFont(font);
-        p.setPen(selected ? palette().color(QPalette::HighlightedText) : o.color);
-        p.drawText(box, int(alignmentOf(o)), text);
+            clip.adjust(0, -need / 2, 0, need - need / 2);
+        p.save();
+        p.setClipRect(clip, Qt::IntersectClip);
+        rt::print::paintText(p, QRectF(r), placed.text, placed.font, placed.alignment,
+            selected ? palette().color(QPalette::HighlightedText) : o.color);
+        p.restore();
     }
 }
 
@@ -341,7 +317,7 @@ void Control::paintEvent(QPaintEvent *)
         paintBand(p, Band::Header, 0, -dy);
         if (rowCount() > 0)
             paintBand(p, Band::Detail, m_data.currentRow() > 0 ? m_data.currentRow() : 1,
-                      rt::units::toPixelsY(m_def.headerHeight) - dy);
+                rt::units::toPixelsY(m_def.headerHeight) - dy);
         return;
     }
     const int header = headerHeightPx();
@@ -722,14 +698,21 @@ void Control::refreshEditors(int column)
         if (have && !m_data.store().isNull(rec, e->column - 1)) {
             const Column &col = m_def.columns[e->column - 1];
             switch (col.type) {
-            case ColumnType::Char: text = m_data.store().text(rec, e->column - 1); break;
-            case ColumnType::Number: text = ValueText::formatNumber(m_data.store().real(rec, e->column - 1)); break;
-            case ColumnType::Long: text = QString::number(m_data.store().integer(rec, e->column - 1)); break;
+            case ColumnType::Char:
+                text = m_data.store().text(rec, e->column - 1);
+                break;
+            case ColumnType::Number:
+                text = ValueText::formatNumber(m_data.store().real(rec, e->column - 1));
+                break;
+            case ColumnType::Long:
+                text = QString::number(m_data.store().integer(rec, e->column - 1));
+                break;
             case ColumnType::DateTime: {
                 const Object &o = m_def.objects[e->object];
                 const QString f = o.edit.kind == EditKind::EditMask ? o.edit.mask : o.format;
-                text = f.isEmpty() ? ValueText::formatDateTime(m_data.store().integer(rec, e->column - 1))
-                                   : RowStore::toDateTime(m_data.store().integer(rec, e->column - 1)).toString(qtDateFormat(f));
+                text = f.isEmpty()
+                    ? ValueText::formatDateTime(m_data.store().integer(rec, e->column - 1))
+                    : RowStore::toDateTime(m_data.store().integer(rec, e->column - 1)).toString(qtDateFormat(f));
                 break;
             }
             }
@@ -890,15 +873,13 @@ int Control::setColumn(int column)
 
 void Control::renderBand(rt::print::DisplayList &list, Band band, long row, int top) const
 {
-    const int height = bandHeight(m_def, band);
-    for (const Object &o : m_def.objects) {
-        if (o.band != band || !o.visible || o.y >= height)
-            continue;
-        const QRect box(o.x, top + o.y, o.width, o.height);
+    const auto textOf = [&](const Object &o) { return displayText(row, o.name); };
+    for (const PlacedObject &placed : layOutBand(m_def, band, textOf)) {
+        const Object &o = m_def.objects[placed.index];
+        const QRect box = placed.box.translated(0, top);
         switch (o.kind) {
         case ObjectKind::Line:
-            list.addLine(rt::print::LineItem{QLine(o.x, top + o.y, o.x2, top + o.y2), o.penWidth, o.color,
-                                             Qt::SolidLine});
+            list.addLine(rt::print::LineItem { placed.line.translated(0, top), o.penWidth, o.color, Qt::SolidLine });
             continue;
         case ObjectKind::Rectangle:
             list.addRect(rt::print::RectItem{box, o.penWidth, o.color, o.background});
@@ -917,10 +898,9 @@ void Control::renderBand(rt::print::DisplayList &list, Band band, long row, int 
             list.addRect(rt::print::RectItem{box, 0, Qt::black, Qt::transparent});
         else if (o.border == border::Underline)
             list.addLine(QLine(box.left(), box.bottom(), box.right(), box.bottom()));
-        const QString text = rt::symbolText(o.fontFace, o.kind == ObjectKind::Text ? o.text : displayText(row, o.name));
-        if (text.isEmpty())
+        if (placed.text.isEmpty())
             continue;
-        list.addText(rt::print::TextItem{box, text, objectFont(o), alignmentOf(o), o.color});
+        list.addText(rt::print::TextItem { box, placed.text, placed.font, placed.alignment, o.color });
     }
 }
 
