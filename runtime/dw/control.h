@@ -160,9 +160,9 @@ private:
     struct Editor;
 
     int columnNumber(const QString &name) const { return m_data.columnNumber(name); }
-    bool isEditor(const QObject *widget) const;          // a field's editor or a typed drop-down's line
+    bool isEditor(const QObject *widget) const; // a field's editor or a typed drop-down's line
     bool raiseDbError(const QString &sql, Buffer buffer, long row);
-    void rowsChanged();                                  // the fields, scroll bars and drawing after the rows
+    void rowsChanged(); // the fields, scroll bars and drawing after the rows
     QString itemText(quint32 rec, int col, const Object *obj, long row) const;
     QString computeText(const Object &obj, long row) const;
     bool applyProperty(Definition &def, const QString &path, const QString &value, QString *error) const;
@@ -182,7 +182,7 @@ private:
     void maskPassword(Editor &editor, bool mask);
     void setCurrent(long row, int column);
 
-    Definition m_def;             // the layout as shown and printed; the data keeps its own columns
+    Definition m_def; // the layout as shown and printed; the data keeps its own columns
     Data m_data;
     int m_currentColumn = 0;
     QString m_printer;            // the layout's chosen printer; "" = the default
@@ -190,7 +190,7 @@ private:
     bool m_redraw = true;
     std::vector<std::unique_ptr<Editor>> m_editors;
     bool m_committing = false;
-    const QEvent *m_offeredKey = nullptr;   // the key a field's filter gave the hook, on its way up
+    const QEvent *m_offeredKey = nullptr; // the key a field's filter gave the hook, on its way up
 };
 
 } // namespace rt::dw

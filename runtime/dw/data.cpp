@@ -18,7 +18,7 @@ namespace {
 
 // Any back-end through Qt SQL.
 bool readQuery(const QSqlDatabase &db, const QString &sql, const QVariantList &values, RowStore &store,
-               std::vector<quint32> &records, QSqlError *error)
+    std::vector<quint32> &records, QSqlError *error)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
@@ -42,8 +42,12 @@ bool readQuery(const QSqlDatabase &db, const QString &sql, const QVariantList &v
             if (v.isNull())
                 continue;
             switch (store.type(c)) {
-            case ColumnType::Char: store.setText(rec, c, v.toString()); break;
-            case ColumnType::Number: store.setReal(rec, c, v.toDouble()); break;
+            case ColumnType::Char:
+                store.setText(rec, c, v.toString());
+                break;
+            case ColumnType::Number:
+                store.setReal(rec, c, v.toDouble());
+                break;
             case ColumnType::Long: {
                 bool isInt = false;
                 qint64 l = v.toLongLong(&isInt);
@@ -169,7 +173,8 @@ long Data::insertRow(long before)
     const quint32 rec = m_store.append();
     for (int c = 0; c < m_def.columns.size(); ++c) {
         QVariant v;
-        if (m_def.columns[c].initial.isValid() && RowStore::convert(m_def.columns[c].type, m_def.columns[c].initial, &v))
+        if (m_def.columns[c].initial.isValid()
+            && RowStore::convert(m_def.columns[c].type, m_def.columns[c].initial, &v))
             m_store.setValue(rec, c, v);
     }
     m_store.setFlags(rec, RowStore::New);
@@ -262,9 +267,12 @@ QString Data::getItemString(long row, int column, Buffer b, bool original) const
     if (v.isNull())
         return QString();
     switch (v.typeId()) {
-    case QMetaType::Double: return ValueText::formatNumber(v.toDouble());
-    case QMetaType::QDateTime: return ValueText::formatDateTime(RowStore::fromDateTime(v.toDateTime()));
-    default: return v.toString();
+    case QMetaType::Double:
+        return ValueText::formatNumber(v.toDouble());
+    case QMetaType::QDateTime:
+        return ValueText::formatDateTime(RowStore::fromDateTime(v.toDateTime()));
+    default:
+        return v.toString();
     }
 }
 
@@ -327,12 +335,16 @@ int Data::setItemStatus(long row, int column, Buffer b, ItemStatus status)
             m_store.clearOriginals(rec);
             m_store.setFlags(rec, keep);
             break;
-        case ItemStatus::DataModified: m_store.setFlags(rec, (f & ~RowStore::New) | RowStore::Modified | keep); break;
+        case ItemStatus::DataModified:
+            m_store.setFlags(rec, (f & ~RowStore::New) | RowStore::Modified | keep);
+            break;
         case ItemStatus::New:
             m_store.setItemMask(rec, 0);
             m_store.setFlags(rec, keep | RowStore::New);
             break;
-        case ItemStatus::NewModified: m_store.setFlags(rec, keep | RowStore::New | RowStore::Modified); break;
+        case ItemStatus::NewModified:
+            m_store.setFlags(rec, keep | RowStore::New | RowStore::Modified);
+            break;
         }
         return 1;
     }
@@ -428,7 +440,7 @@ int Data::setSort(const QString &order)
             ok = false;
             break;
         }
-        keys.push_back({col - 1, dir == u"D"});
+        keys.push_back({ col - 1, dir == u"D" });
     }
     if (!ok) {
         // Nothing to sort by: a following sort() leaves the rows as they stand.
@@ -448,7 +460,7 @@ int Data::sort()
     acceptPending();
     struct Key
     {
-        const quint32 *ranks = nullptr;      // texts: rank of each pool id
+        const quint32 *ranks = nullptr; // texts: rank of each pool id
         const quint32 *ids = nullptr;
         const qint64 *ints = nullptr;
         const double *reals = nullptr;
@@ -459,9 +471,13 @@ int Data::sort()
         Key key;
         key.descending = k.descending;
         switch (m_store.type(k.column)) {
-        case ColumnType::Char: key.ranks = m_store.pool(k.column).gbkRanks().data(); break;
-        case ColumnType::Number: break;
-        default: break;
+        case ColumnType::Char:
+            key.ranks = m_store.pool(k.column).gbkRanks().data();
+            break;
+        case ColumnType::Number:
+            break;
+        default:
+            break;
         }
         keys.push_back(key);
     }
@@ -485,7 +501,7 @@ int Data::sort()
                 break;
             }
             default: {
-                const qint64 x = store.integer(a, col), y = store.integer(b, col);   // null is the smallest
+                const qint64 x = store.integer(a, col), y = store.integer(b, col); // null is the smallest
                 c = x < y ? -1 : x > y ? 1 : 0;
                 break;
             }

@@ -17,31 +17,42 @@ class Transaction;
 
 namespace rt::dw {
 
-enum class Buffer { Primary, Delete };
-enum class ItemStatus { NotModified = 0, DataModified = 1, New = 2, NewModified = 3 };
+enum class Buffer
+{
+    Primary,
+    Delete
+};
+enum class ItemStatus
+{
+    NotModified = 0,
+    DataModified = 1,
+    New = 2,
+    NewModified = 3
+};
 
 // What importFile() returns below 1; a positive result is the number of rows added. The restore names one
 // reason per code, so each refusal goes under the code whose reason a user can act on.
 namespace import {
-enum Result : long {
-    TooManyRows = 0,    // "数据行太多": the rows would pass the control's row limit
-    NoDataRow = -1,     // "没有数据行": the file holds empty lines only
-    EmptyFile = -2,     // "空文件": no byte at all
-    BadArgument = -3,   // "参数无效": a blank path, or a data window without columns
-    BadValue = -4,      // "输入无效": a field its column does not take: any date-time, number or counter not in
-                        // the very form the export writes (a date that does not exist, "T", no seconds, a fraction
-                        // other than three digits, a sign, leading zeros, blanks, an exponent the export would not
-                        // write), a text over its width, a backslash sequence the export never writes, a null in a
-                        // key column of an updatable data window
-    CannotOpen = -5,    // "不能打开文件": missing, a directory in its place, no read permission
-    CannotClose = -6,   // "不能关闭文件": kept for the table; a file only read never fails to close
-    ReadError = -7,     // "读文件内容时出错": the file opened but reading it failed
-    NotText = -8,       // "指定的文件不是文本文件": NUL bytes, bytes that are not GBK (GB18030's four-byte forms and
-                        // the two-byte codes outside the GBK table too), or a text re-saved as UTF-8
-    Cancelled = -9,     // "用户取消了数据装入过程": kept for the table; the import asks nothing
-    WrongShape = -10,   // "指定的文件不是本系统支持的文件": text, but not the export's form: a byte-order mark, a
-                        // carriage return that ends no line (CR-only line ends), a line with the wrong field count,
-                        // an empty line among rows
+enum Result : long
+{
+    TooManyRows = 0, // "数据行太多": the rows would pass the control's row limit
+    NoDataRow = -1, // "没有数据行": the file holds empty lines only
+    EmptyFile = -2, // "空文件": no byte at all
+    BadArgument = -3, // "参数无效": a blank path, or a data window without columns
+    BadValue = -4, // "输入无效": a field its column does not take: any date-time, number or counter not in
+                   // the very form the export writes (a date that does not exist, "T", no seconds, a fraction
+                   // other than three digits, a sign, leading zeros, blanks, an exponent the export would not
+                   // write), a text over its width, a backslash sequence the export never writes, a null in a
+                   // key column of an updatable data window
+    CannotOpen = -5, // "不能打开文件": missing, a directory in its place, no read permission
+    CannotClose = -6, // "不能关闭文件": kept for the table; a file only read never fails to close
+    ReadError = -7, // "读文件内容时出错": the file opened but reading it failed
+    NotText = -8, // "指定的文件不是文本文件": NUL bytes, bytes that are not GBK (GB18030's four-byte forms and
+                  // the two-byte codes outside the GBK table too), or a text re-saved as UTF-8
+    Cancelled = -9, // "用户取消了数据装入过程": kept for the table; the import asks nothing
+    WrongShape = -10, // "指定的文件不是本系统支持的文件": text, but not the export's form: a byte-order mark, a
+                      // carriage return that ends no line (CR-only line ends), a line with the wrong field count,
+                      // an empty line among rows
     // -11 is the table's empty reason; the import never returns it.
 };
 }
@@ -64,14 +75,14 @@ public:
     const Definition &definition() const { return m_def; }
     void setTransObject(rt::Transaction *trans) { m_trans = trans; }
     rt::Transaction *transObject() const { return m_trans; }
-    int columnNumber(const QString &name) const;   // from 1; 0 when unknown
+    int columnNumber(const QString &name) const; // from 1; 0 when unknown
 
     // Buffers. retrieve() returns the number of rows, -1 when the database refuses.
     long retrieve(const QVariantList &arguments = {});
     void reset();
-    long insertRow(long before);                 // 0 = at the end; returns the new row or -1
-    int deleteRow(long row);                     // 0 = the current row; the row moves to the delete buffer
-    long deleteSelectedRows();                   // see Control::deleteSelectedRows()
+    long insertRow(long before); // 0 = at the end; returns the new row or -1
+    int deleteRow(long row); // 0 = the current row; the row moves to the delete buffer
+    long deleteSelectedRows(); // see Control::deleteSelectedRows()
     long rowCount() const { return long(m_primary.size()); }
     long deletedCount() const { return long(m_deleted.size()); }
     long modifiedCount() const;
@@ -82,7 +93,7 @@ public:
     QVariant getItem(long row, int column, Buffer buffer = Buffer::Primary, bool original = false) const;
     QString getItemString(long row, int column, Buffer buffer = Buffer::Primary, bool original = false) const;
     int setItem(long row, int column, const QVariant &value);
-    ItemStatus getItemStatus(long row, int column, Buffer buffer = Buffer::Primary) const;   // column 0: the row
+    ItemStatus getItemStatus(long row, int column, Buffer buffer = Buffer::Primary) const; // column 0: the row
     int setItemStatus(long row, int column, Buffer buffer, ItemStatus status);
     int resetUpdate();
     // One database transaction: 1 on success, -1 on failure (dbError called, buffers untouched).
@@ -91,7 +102,7 @@ public:
     bool skipExistingKeys() const { return m_skipExistingKeys; }
 
     // Selection.
-    int selectRow(long row, bool select);        // row 0: every row
+    int selectRow(long row, bool select); // row 0: every row
     int selectRows(long first, long last, bool select);
     bool isSelected(long row) const;
     long getSelectedRow(long after) const;
@@ -126,7 +137,7 @@ private:
     ItemStatus rowStatus(quint32 rec) const;
     int acceptPending() { return acceptEdit ? acceptEdit() : 1; }
     void raiseDbError(const QString &sql, Buffer buffer, long row) const;
-    long importText(const QByteArray &bytes);   // importFile() once the file is read
+    long importText(const QByteArray &bytes); // importFile() once the file is read
     // update()'s steps.
     bool connected();
     void planSteps(UpdatePlan &plan) const;

@@ -26,7 +26,11 @@ public:
     using Sink = std::function<bool(const char *, qsizetype)>;
     static constexpr qsizetype Chunk = 1 << 20;
 
-    explicit Writer(Sink sink = {}) : m_sink(std::move(sink)) { grow(Chunk); }
+    explicit Writer(Sink sink = {})
+        : m_sink(std::move(sink))
+    {
+        grow(Chunk);
+    }
 
     void put(char c)
     {
@@ -147,8 +151,12 @@ void writeRows(const RowStore &store, const std::vector<quint32> &rows, Writer &
                 }
                 break;
             }
-            case ColumnType::Long: out.used(writeInteger(out.reserve(24), store.integer(rec, c))); break;
-            case ColumnType::DateTime: out.used(ValueText::writeDateTime(out.reserve(40), store.integer(rec, c))); break;
+            case ColumnType::Long:
+                out.used(writeInteger(out.reserve(24), store.integer(rec, c)));
+                break;
+            case ColumnType::DateTime:
+                out.used(ValueText::writeDateTime(out.reserve(40), store.integer(rec, c)));
+                break;
             }
         }
         out.endRow();
@@ -183,7 +191,7 @@ int Data::saveAs(const QString &path) const
     Writer out([&file](const char *p, qsizetype n) { return file.write(p, n) == n; });
     writeRows(m_store, m_primary, out);
     if (!out.finish())
-        return -1;   // the unfinished file is discarded with `file`
+        return -1; // the unfinished file is discarded with `file`
     return file.commit() ? 1 : -1;
 }
 
@@ -226,8 +234,12 @@ class Importer
 {
 public:
     Importer(const Definition &def, RowStore &store, long rowsHeld)
-        : m_def(def), m_store(store), m_rowsHeld(rowsHeld), m_ncol(store.columnCount()),
-          m_firstRecord(store.recordCount()), m_widthChecked(size_t(m_ncol))
+        : m_def(def)
+        , m_store(store)
+        , m_rowsHeld(rowsHeld)
+        , m_ncol(store.columnCount())
+        , m_firstRecord(store.recordCount())
+        , m_widthChecked(size_t(m_ncol))
     {
         // A null key would be stored under a key nobody chose, or not at all, and its row could not be deleted.
         m_isKey.assign(size_t(m_ncol), 0);
@@ -300,10 +312,11 @@ private:
     bool readField(quint32 rec, int c, QStringView field)
     {
         if (field == u"\\N")
-            return !m_isKey[size_t(c)];   // null, as the record starts
+            return !m_isKey[size_t(c)]; // null, as the record starts
         const Column &col = m_def.columns[c];
         switch (col.type) {
-        case ColumnType::Char: return readText(rec, c, col, field);
+        case ColumnType::Char:
+            return readText(rec, c, col, field);
         case ColumnType::Number: {
             double d = 0;
             if (!ValueText::readNumber(field, &d))

@@ -31,7 +31,12 @@ const QString savepoint = QStringLiteral("qorvi_dw_update");
 class Data::UpdatePlan
 {
 public:
-    enum Kind { Delete, Insert, Modify };
+    enum Kind
+    {
+        Delete,
+        Insert,
+        Modify
+    };
     struct Statement
     {
         QString sql;
@@ -49,7 +54,9 @@ public:
 
     // `skipExisting`: the dialect whose inserts pass over stored keys; null for plain inserts.
     UpdatePlan(const Definition &def, const RowStore &store, const Dialect *skipExisting)
-        : m_def(def), m_store(store), m_skipExisting(skipExisting)
+        : m_def(def)
+        , m_store(store)
+        , m_skipExisting(skipExisting)
     {
         const UpdateProperties &up = m_def.update;
         m_valid = isIdentifier(up.table) && !up.keys.isEmpty();
@@ -75,16 +82,19 @@ public:
 
     void addDelete(quint32 rec, long row)
     {
-        m_steps.push_back({statementFor(Delete, 0, nullKeys(rec)), rec, Buffer::Delete, row, false});
+        m_steps.push_back({ statementFor(Delete, 0, nullKeys(rec)), rec, Buffer::Delete, row, false });
     }
-    void addInsert(quint32 rec, long row) { m_steps.push_back({statementFor(Insert, 0, 0), rec, Buffer::Primary, row, false}); }
+    void addInsert(quint32 rec, long row)
+    {
+        m_steps.push_back({ statementFor(Insert, 0, 0), rec, Buffer::Primary, row, false });
+    }
     // The changed items of a row, every updatable column when none is marked; nothing to write is no step.
     void addModify(quint32 rec, long row, quint64 changed)
     {
         const quint64 columns = changed ? (changed & m_allUpdatable) : m_allUpdatable;
         if (!columns)
             return;
-        m_steps.push_back({statementFor(Modify, columns, nullKeys(rec)), rec, Buffer::Primary, row, true});
+        m_steps.push_back({ statementFor(Modify, columns, nullKeys(rec)), rec, Buffer::Primary, row, true });
     }
 
     const std::vector<Step> &steps() const { return m_steps; }
@@ -114,7 +124,7 @@ private:
                 p.sql += QLatin1String(" IS NULL");
             } else {
                 p.sql += QLatin1String(" = ?");
-                p.params.push_back({m_keyCols[i], true});
+                p.params.push_back({ m_keyCols[i], true });
             }
         }
     }
@@ -137,7 +147,7 @@ private:
             }
             p.sql += m_def.columns[m_updCols[k]].dbName;
             marks += u'?';
-            p.params.push_back({m_updCols[k], false});
+            p.params.push_back({ m_updCols[k], false });
         }
         p.sql += QLatin1String(") VALUES (") + marks + u')';
         if (m_skipExisting) {
@@ -159,7 +169,7 @@ private:
             if (n++)
                 p.sql += QLatin1String(", ");
             p.sql += m_def.columns[c].dbName + QLatin1String(" = ?");
-            p.params.push_back({c, false});
+            p.params.push_back({ c, false });
         }
         whereKeys(nulls, p);
         return p;
@@ -171,9 +181,15 @@ private:
         if (it != m_statementOf.end())
             return it->second;
         switch (kind) {
-        case Delete: m_statements.push_back(deleteStatement(nulls)); break;
-        case Insert: m_statements.push_back(insertStatement()); break;
-        case Modify: m_statements.push_back(modifyStatement(columns, nulls)); break;
+        case Delete:
+            m_statements.push_back(deleteStatement(nulls));
+            break;
+        case Insert:
+            m_statements.push_back(insertStatement());
+            break;
+        case Modify:
+            m_statements.push_back(modifyStatement(columns, nulls));
+            break;
         }
         m_statementOf.emplace(key, int(m_statements.size() - 1));
         return int(m_statements.size() - 1);

@@ -25,8 +25,8 @@ private:
     {
         QCOMPARE(m_t.exec("INSERT INTO QTYHXX (YH_ID, YH_MC, YH_KL, YH_LX, ISENTER, FPSYZS, BSSYTS) "
                           "VALUES (?, ?, 'k', '1', '1', 10, 5)",
-                          {id, name}),
-                 0);
+                     { id, name }),
+            0);
     }
     QStringList tableIds()
     {
@@ -47,7 +47,10 @@ private:
             data.setDefinition(fixtures::users());
             data.setTransObject(&t);
             data.dbError = [this](const QString &sql, Buffer buffer, long row) {
-                errors << QStringLiteral("%1|%2|%3").arg(sql).arg(buffer == Buffer::Primary ? "primary" : "delete").arg(row);
+                errors << QStringLiteral("%1|%2|%3")
+                              .arg(sql)
+                              .arg(buffer == Buffer::Primary ? "primary" : "delete")
+                              .arg(row);
             };
         }
     };
@@ -68,7 +71,7 @@ private Q_SLOTS:
         addUser("u1", "甲");
         addUser("u2", "乙");
         Users u(m_t);
-        QCOMPARE(u.data.retrieve({"0"}), 2L);
+        QCOMPARE(u.data.retrieve({ "0" }), 2L);
         QCOMPARE(u.data.currentRow(), 1L);
         QCOMPARE(u.data.setItem(1, u.data.columnNumber("yh_mc"), "甲改"), 1);
         QCOMPARE(u.data.deleteRow(2), 1);
@@ -88,12 +91,12 @@ private Q_SLOTS:
 
         QCOMPARE(u.data.update(), 1);
         QCOMPARE(u.errors, QStringList());
-        QCOMPARE(tableIds(), (QStringList{"u1=甲改", "u3=丙", "u4=丁"}));
+        QCOMPARE(tableIds(), (QStringList { "u1=甲改", "u3=丙", "u4=丁" }));
         QCOMPARE(u.data.deletedCount(), 0L);
         QCOMPARE(u.data.modifiedCount(), 0L);
         // What the data holds is what a back-up of it writes.
         QCOMPARE(rt::gbk::decode(u.data.exportText()),
-                 QStringLiteral("u1\t甲改\tk\t1\t1\t10\t5\nu3\t丙\tk\t2\t1\t10\t5\nu4\t丁\tk\t2\t0\t3\t1\n"));
+            QStringLiteral("u1\t甲改\tk\t1\t1\t10\t5\nu3\t丙\tk\t2\t1\t10\t5\nu4\t丁\tk\t2\t0\t3\t1\n"));
     }
 
     void refusedStatementNamesItsRow_data()
@@ -101,9 +104,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("statement");
         QTest::addColumn<QString>("where");
-        QTest::newRow("a change to a row gone since the retrieve") << "gone" << "UPDATE QTYHXX SET YH_MC = ?"
+        QTest::newRow("a change to a row gone since the retrieve") << "gone"
+                                                                   << "UPDATE QTYHXX SET YH_MC = ?"
                                                                    << "primary|2";
-        QTest::newRow("an insert of a key taken") << "taken" << "INSERT INTO QTYHXX (YH_ID, YH_MC" << "primary|3";
+        QTest::newRow("an insert of a key taken") << "taken"
+                                                  << "INSERT INTO QTYHXX (YH_ID, YH_MC"
+                                                  << "primary|3";
     }
     // The deletion before the failing statement is undone with it; the buffers stay as they were.
     void refusedStatementNamesItsRow()
@@ -115,7 +121,7 @@ private Q_SLOTS:
         addUser("u2", "乙");
         addUser("u3", "丙");
         Users u(m_t);
-        QCOMPARE(u.data.retrieve({"0"}), 3L);
+        QCOMPARE(u.data.retrieve({ "0" }), 3L);
         const int name = u.data.columnNumber("yh_mc");
         QCOMPARE(u.data.deleteRow(1), 1);
         QCOMPARE(u.data.setItem(2, name, "丙改"), 1);
@@ -149,7 +155,7 @@ private Q_SLOTS:
             ++asked;
             return answer;
         };
-        QCOMPARE(u.data.retrieve({"0"}), 1L);
+        QCOMPARE(u.data.retrieve({ "0" }), 1L);
         QCOMPARE(asked, 1);
         QCOMPARE(u.data.insertRow(0), 2L);
         QCOMPARE(asked, 2);
@@ -159,10 +165,10 @@ private Q_SLOTS:
         QCOMPARE(u.data.update(), -1);
         QCOMPARE(asked, 3);
         QCOMPARE(u.errors, QStringList());
-        QCOMPARE(tableIds(), QStringList{"u1=甲"});
+        QCOMPARE(tableIds(), QStringList { "u1=甲" });
         QCOMPARE(u.data.update(false), 1);
         QCOMPARE(asked, 3);
-        QCOMPARE(tableIds(), (QStringList{"u1=甲", "u2=乙"}));
+        QCOMPARE(tableIds(), (QStringList { "u1=甲", "u2=乙" }));
     }
 };
 
