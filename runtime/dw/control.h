@@ -1,7 +1,7 @@
 #pragma once
 
+#include "data.h"
 #include "definition.h"
-#include "rowstore.h"
 
 #include "runtime/print/displaylist.h"
 #include "runtime/ui/controls.h"
@@ -25,47 +25,7 @@ class Transaction;
 
 namespace rt::dw {
 
-enum class Buffer
-{
-    Primary,
-    Delete
-};
-enum class ItemStatus
-{
-    NotModified = 0,
-    DataModified = 1,
-    New = 2,
-    NewModified = 3
-};
-
-// What importFile() returns below 1; a positive result is the number of rows added. The restore names one
-// reason per code, so each refusal goes under the code whose reason a user can act on.
-namespace import {
-enum Result : long
-{
-    TooManyRows = 0, // "数据行太多": the rows would pass the control's row limit
-    NoDataRow = -1, // "没有数据行": the file holds empty lines only
-    EmptyFile = -2, // "空文件": no byte at all
-    BadArgument = -3, // "参数无效": a blank path, or a data window without columns
-    BadValue = -4, // "输入无效": a field its column does not take: any date-time, number or counter not in
-                   // the very form the export writes (a date that does not exist, "T", no seconds, a fraction
-                   // other than three digits, a sign, leading zeros, blanks, an exponent the export would not
-                   // write), a text over its width, a backslash sequence the export never writes, a null in a
-                   // key column of an updatable data window
-    CannotOpen = -5, // "不能打开文件": missing, a directory in its place, no read permission
-    CannotClose = -6, // "不能关闭文件": kept for the table; a file only read never fails to close
-    ReadError = -7, // "读文件内容时出错": the file opened but reading it failed
-    NotText = -8, // "指定的文件不是文本文件": NUL bytes, bytes that are not GBK (GB18030's four-byte forms and
-                  // the two-byte codes outside the GBK table too), or a text re-saved as UTF-8
-    Cancelled = -9, // "用户取消了数据装入过程": kept for the table; the import asks nothing
-    WrongShape = -10, // "指定的文件不是本系统支持的文件": text, but not the export's form: a byte-order mark, a
-                      // carriage return that ends no line (CR-only line ends), a line with the wrong field count,
-                      // an empty line among rows
-    // -11 is the table's empty reason; the import never returns it.
-};
-}
-
-// The data window control: a definition, its row buffers and a grid or free-form view of them.
+// The data window control: a grid or free-form view of a definition's data, its editing, keys and print.
 // Rows and columns count from 1, as scripts count them; 0 means "none" where a row or column is asked for.
 class Control : public QAbstractScrollArea, public rt::TabStops
 {
@@ -82,8 +42,7 @@ public:
     int setDefinition(const Definition &definition);
     QString dataObject() const { return m_def.name; }
     const Definition &definition() const { return m_def; }
-    void setTransObject(rt::Transaction *trans) { m_trans = trans; }
-    rt::Transaction *transObject() const { return m_trans; }
+    void setTransObject(rt::Transaction *trans) { m_data.setTransObject(trans); }
 
     // Buffers. retrieve() returns the number of rows, -1 when the database refuses (dberror is raised).
     long retrieve(const QVariantList &arguments = {});
@@ -94,8 +53,8 @@ public:
     // deleteRow() on each selected row would, but linear: a list deleting many rows calls this instead of that
     // loop. The current row keeps its number (the last row when fewer are left). Returns the rows moved.
     long deleteSelectedRows();
-    long rowCount() const { return long(m_primary.size()); }
-    long deletedCount() const { return long(m_deleted.size()); }
+    long rowCount() const { return m_data.rowCount(); }
+    long deletedCount() const { return m_data.deletedCount(); }
     long modifiedCount() const;
 
     // Items. Columns by name or number (from 1). Wrong row or column: null / -1.
@@ -120,8 +79,8 @@ public:
     // On: update()'s inserts pass over, without a message and inside its transaction, every row whose update key
     // is stored already (the key must be the table's primary or a unique key); any other refusal still fails the
     // whole update. Restoring a back-up into a log that holds part of it needs this.
-    void setSkipExistingKeys(bool on) { m_skipExistingKeys = on; }
-    bool skipExistingKeys() const { return m_skipExistingKeys; }
+    void setSkipExistingKeys(bool on) { m_data.setSkipExistingKeys(on); }
+    bool skipExistingKeys() const { return m_data.skipExistingKeys(); }
 
     // The text the display shows for an item: code table, format, computed fields.
     QString displayText(long row, const QString &objectOrColumn) const;
@@ -131,7 +90,7 @@ public:
     int selectRows(long first, long last, bool select); // both ends included, in either order; -1 outside the rows
     bool isSelected(long row) const;
     long getSelectedRow(long after) const; // the first selected row after `after`; 0 when none
-    long getRow() const { return m_currentRow; }
+    long getRow() const { return m_data.currentRow(); }
     int setRow(long row);
     int scrollToRow(long row);
     int getColumn() const { return m_currentColumn; }
@@ -165,7 +124,6 @@ public:
     int print();
     // The rows as pages of a print layout; pageHeight in layout units (0: the printable height of the paper).
     rt::print::DisplayList render(int pageHeight = 0) const;
-    QString printError() const { return m_printError; }
 
     // Display objects.
     const Object *object(const QString &name) const;
@@ -179,13 +137,11 @@ public:
     std::function<long(long row, const QString &column, const QString &data)> onEditChanged;
     std::function<long(long row, const QString &column, const QString &data)> onItemError; // 1: no box
     std::function<long(long code, const QString &text, const QString &sql, Buffer buffer, long row)> onDbError;
-    std::function<void()> onConstructor;
     std::function<bool(QKeyEvent *)> onKey; // true: handled, the control does nothing more
     std::function<long(long row, const QString &object)> onRowFocusChanged;
     std::function<void(QMouseEvent *, long row, const QString &object)> onMousePress;
     std::function<void(QMouseEvent *, long row, const QString &object)> onMouseRelease;
     std::function<void(QMouseEvent *, long row, const QString &object)> onMouseMove;
-    void raiseConstructor();
 
     size_t storageBytes() const;
 
@@ -202,21 +158,12 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
 
 private:
-    struct SortKey
-    {
-        int column;
-        bool descending;
-    };
     struct Editor;
 
-    int columnNumber(const QString &name) const; // from 1; 0 when unknown
-    long importText(const QByteArray &bytes); // importFile() once the file is read
+    int columnNumber(const QString &name) const { return m_data.columnNumber(name); }
     bool isEditor(const QObject *widget) const; // a field's editor or a typed drop-down's line
-    const std::vector<quint32> &buffer(Buffer b) const { return b == Buffer::Primary ? m_primary : m_deleted; }
-    bool recordOf(long row, Buffer b, quint32 *rec) const;
-    ItemStatus rowStatus(quint32 rec) const;
-    void storeItem(quint32 rec, int col, const QVariant &value);
     bool raiseDbError(const QString &sql, Buffer buffer, long row);
+    void rowsChanged(); // the fields, scroll bars and drawing after the rows
     QString itemText(quint32 rec, int col, const Object *obj, long row) const;
     QString computeText(const Object &obj, long row) const;
     bool applyProperty(Definition &def, const QString &path, const QString &value, QString *error) const;
@@ -236,23 +183,15 @@ private:
     void maskPassword(Editor &editor, bool mask);
     void setCurrent(long row, int column);
 
-    Definition m_def;
-    rt::Transaction *m_trans = nullptr;
-    RowStore m_store;
-    std::vector<quint32> m_primary;
-    std::vector<quint32> m_deleted;
-    long m_currentRow = 0;
+    Definition m_def; // the layout as shown and printed; the data keeps its own columns
+    Data m_data;
     int m_currentColumn = 0;
-    QString m_sortOrder;
-    std::vector<SortKey> m_sortKeys;
     QString m_printer; // the layout's chosen printer; "" = the default
     bool m_readOnly = false;
-    bool m_skipExistingKeys = false;
     bool m_redraw = true;
     std::vector<std::unique_ptr<Editor>> m_editors;
     bool m_committing = false;
     const QEvent *m_offeredKey = nullptr; // the key a field's filter gave the hook, on its way up
-    QString m_printError;
 };
 
 } // namespace rt::dw

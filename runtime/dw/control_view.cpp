@@ -1,5 +1,6 @@
 // The views of a data window: the grid (header band over one line a row) and the free form (one row, labels
 // and inputs in tab order), their editing, events, and the rendering of a print layout.
+#include "bandlayout.h"
 #include "control.h"
 #include "valuetext.h"
 
@@ -72,32 +73,6 @@ bool allAsterisks(const QString &f)
     return !f.isEmpty() && std::all_of(f.begin(), f.end(), [](QChar c) { return c == u'*'; });
 }
 
-QFont objectFont(const Object &o)
-{
-    return rt::font(o.fontFace, o.fontPoints, o.bold, o.italic, o.underline);
-}
-
-Qt::Alignment alignmentOf(const Object &o)
-{
-    const Qt::Alignment h = o.alignment == 1 ? Qt::AlignRight : o.alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
-    return h | Qt::AlignVCenter;
-}
-
-int bandHeight(const Definition &d, Band b)
-{
-    switch (b) {
-    case Band::Header:
-        return d.headerHeight;
-    case Band::Detail:
-        return d.detailHeight;
-    case Band::Summary:
-        return d.summaryHeight;
-    case Band::Footer:
-        return d.footerHeight;
-    }
-    return 0;
-}
-
 } // namespace
 
 struct Control::Editor
@@ -121,15 +96,11 @@ Control::Control(QWidget *parent)
     viewport()->setAutoFillBackground(true);
     viewport()->setBackgroundRole(QPalette::Base);
     setFrameShape(QFrame::StyledPanel);
+    m_data.acceptEdit = [this] { return acceptText(); };
+    m_data.dbError = [this](const QString &sql, Buffer buffer, long row) { raiseDbError(sql, buffer, row); };
 }
 
 Control::~Control() = default;
-
-void Control::raiseConstructor()
-{
-    if (onConstructor)
-        onConstructor();
-}
 
 const Object *Control::object(const QString &name) const
 {
@@ -201,13 +172,13 @@ QString Control::computeText(const Object &obj, long row) const
 
 QString Control::itemText(quint32 rec, int col, const Object *obj, long row) const
 {
-    if (m_store.isNull(rec, col))
+    if (m_data.store().isNull(rec, col))
         return QString();
     const Column &column = m_def.columns[col];
     const QString format = obj ? (obj->edit.kind == EditKind::EditMask ? obj->edit.mask : obj->format) : QString();
     switch (column.type) {
     case ColumnType::Char: {
-        const QString v = m_store.text(rec, col);
+        const QString v = m_data.store().text(rec, col);
         for (const Code &code : column.codes)
             if (code.data == v)
                 return code.display;
@@ -217,17 +188,17 @@ QString Control::itemText(quint32 rec, int col, const Object *obj, long row) con
     }
     case ColumnType::Number:
     case ColumnType::Long: {
-        const QString v = column.type == ColumnType::Number ? ValueText::formatNumber(m_store.real(rec, col))
-                                                            : QString::number(m_store.integer(rec, col));
+        const QString v = column.type == ColumnType::Number ? ValueText::formatNumber(m_data.store().real(rec, col))
+                                                            : QString::number(m_data.store().integer(rec, col));
         for (const Code &code : column.codes)
             if (code.data == v)
                 return code.display;
         return v;
     }
     case ColumnType::DateTime: {
-        const QDateTime t = RowStore::toDateTime(m_store.integer(rec, col));
+        const QDateTime t = RowStore::toDateTime(m_data.store().integer(rec, col));
         if (format.isEmpty() || format.compare(QLatin1String("[general]"), Qt::CaseInsensitive) == 0)
-            return ValueText::formatDateTime(m_store.integer(rec, col));
+            return ValueText::formatDateTime(m_data.store().integer(rec, col));
         return t.toString(qtDateFormat(format));
     }
     }
@@ -252,7 +223,7 @@ QString Control::displayText(long row, const QString &name) const
     }
     const int col = m_def.columnIndex(obj ? obj->column : name);
     quint32 rec;
-    if (col < 0 || !recordOf(row, Buffer::Primary, &rec))
+    if (col < 0 || !m_data.recordOf(row, Buffer::Primary, &rec))
         return QString();
     if (!obj) {
         for (const Object &o : m_def.objects)
@@ -268,18 +239,19 @@ QString Control::displayText(long row, const QString &name) const
 void Control::paintBand(QPainter &p, Band band, long row, int top) const
 {
     const int dx = -horizontalScrollBar()->value();
-    for (int i = 0; i < m_def.objects.size(); ++i) {
-        const Object &o = m_def.objects[i];
-        if (o.band != band || !o.visible || o.y >= bandHeight(m_def, band))
-            continue;
-        const QRect r = rt::units::toPixels(o.x, o.y, o.width, o.height).translated(dx, top);
+    const auto textOf = [&](const Object &o) { return displayText(row, o.name); };
+    for (const PlacedObject &placed : layOutBand(m_def, band, textOf)) {
+        const Object &o = m_def.objects[placed.index];
+        const QRect &b = placed.box;
+        const QRect r = rt::units::toPixels(b.x(), b.y(), b.width(), b.height()).translated(dx, top);
         switch (o.kind) {
         case ObjectKind::Line: {
             QPen pen(o.color);
             pen.setWidth(std::max(1, rt::units::toPixelsY(o.penWidth)));
             p.setPen(pen);
-            p.drawLine(QPoint(rt::units::toPixelsX(o.x) + dx, rt::units::toPixelsY(o.y) + top),
-                QPoint(rt::units::toPixelsX(o.x2) + dx, rt::units::toPixelsY(o.y2) + top));
+            const QLine &l = placed.line;
+            p.drawLine(QPoint(rt::units::toPixelsX(l.x1()) + dx, rt::units::toPixelsY(l.y1()) + top),
+                QPoint(rt::units::toPixelsX(l.x2()) + dx, rt::units::toPixelsY(l.y2()) + top));
             continue;
         }
         case ObjectKind::Rectangle:
@@ -300,7 +272,7 @@ void Control::paintBand(QPainter &p, Band band, long row, int top) const
         // A column with its edit in place draws nothing itself.
         bool hasEditor = false;
         for (const auto &e : m_editors)
-            hasEditor = hasEditor || e->object == i;
+            hasEditor = hasEditor || e->object == placed.index;
         if (hasEditor)
             continue;
         if (o.background != Qt::transparent)
@@ -331,22 +303,18 @@ void Control::paintBand(QPainter &p, Band band, long row, int top) const
         default:
             break;
         }
-        QString text;
-        if (o.kind == ObjectKind::Text)
-            text = o.text;
-        else
-            text = displayText(row, o.name);
-        text = rt::symbolText(o.fontFace, text);
-        const QFont font = objectFont(o);
-        QRect box = r.adjusted(2, 0, -2, 0);
-        // As an editor does, a field lower than the face's line grows about its middle, so that descenders
-        // ("y", "g") and tall CJK characters are drawn whole.
-        const int need = QFontMetrics(font).height() - box.height();
+        // The text stands in its box as on paper. Only the screen has neighbours drawn over a text that runs past
+        // its field, so it cuts there, at a line of the face at least: descenders and tall CJK characters of a
+        // field lower than its face's line are drawn whole, as its editor shows them.
+        QRect clip = r;
+        const int need = QFontMetrics(placed.font).height() - clip.height();
         if (need > 0)
-            box.adjust(0, -need / 2, 0, need - need / 2);
-        p.setFont(font);
-        p.setPen(selected ? palette().color(QPalette::HighlightedText) : o.color);
-        p.drawText(box, int(alignmentOf(o)), text);
+            clip.adjust(0, -need / 2, 0, need - need / 2);
+        p.save();
+        p.setClipRect(clip, Qt::IntersectClip);
+        rt::print::paintText(p, QRectF(r), placed.text, placed.font, placed.alignment,
+            selected ? palette().color(QPalette::HighlightedText) : o.color);
+        p.restore();
     }
 }
 
@@ -359,8 +327,8 @@ void Control::paintEvent(QPaintEvent *)
     if (m_def.style == Style::FreeForm) {
         paintBand(p, Band::Header, 0, -dy);
         if (rowCount() > 0)
-            paintBand(
-                p, Band::Detail, m_currentRow > 0 ? m_currentRow : 1, rt::units::toPixelsY(m_def.headerHeight) - dy);
+            paintBand(p, Band::Detail, m_data.currentRow() > 0 ? m_data.currentRow() : 1,
+                rt::units::toPixelsY(m_def.headerHeight) - dy);
         return;
     }
     const int header = headerHeightPx();
@@ -411,7 +379,7 @@ QString Control::objectAt(const QPoint &pos, long *row) const
             top = -verticalScrollBar()->value();
         } else {
             if (rowCount() > 0)
-                *row = m_currentRow > 0 ? m_currentRow : 1;
+                *row = m_data.currentRow() > 0 ? m_data.currentRow() : 1;
             top = header - verticalScrollBar()->value();
         }
     }
@@ -443,8 +411,8 @@ QRect Control::objectRect(const QString &name, long row) const
 
 void Control::setCurrent(long row, int column)
 {
-    const bool rowChanged = row != m_currentRow;
-    m_currentRow = row;
+    const bool rowChanged = row != m_data.currentRow();
+    m_data.setCurrentRow(row);
     if (column >= 1 && column <= m_def.columns.size())
         m_currentColumn = column;
     if (rowChanged) {
@@ -460,7 +428,7 @@ void Control::mousePressEvent(QMouseEvent *event)
     long row = 0;
     const QString name = objectAt(event->position().toPoint(), &row);
     if (event->button() == Qt::LeftButton) {
-        if (row > 0 && row != m_currentRow && acceptText() >= 0)
+        if (row > 0 && row != m_data.currentRow() && acceptText() >= 0)
             setCurrent(row, m_currentColumn);
         if (onClicked)
             onClicked(row, name);
@@ -501,7 +469,7 @@ void Control::keyPressEvent(QKeyEvent *event)
     if (!offered && onKey && onKey(event))
         return;
     if (m_def.style == Style::Grid && rowCount() > 0) {
-        long row = m_currentRow;
+        long row = m_data.currentRow();
         switch (event->key()) {
         case Qt::Key_Up:
             row = std::max(1L, row - 1);
@@ -588,10 +556,10 @@ bool Control::eventFilter(QObject *watched, QEvent *event)
         maskPassword(*editor, false);
         if (editor->combo && !editor->childLoaded) {
             const Object &o = m_def.objects[editor->object];
-            if (o.edit.kind == EditKind::DropDownChild && m_trans) {
+            if (o.edit.kind == EditKind::DropDownChild && m_data.transObject()) {
                 Control child;
                 if (child.setDataObject(o.edit.child) > 0) {
-                    child.setTransObject(m_trans);
+                    child.setTransObject(m_data.transObject());
                     child.onDbError = [](long, const QString &, const QString &, Buffer, long) { return 1L; };
                     child.retrieve();
                     const QString text = editor->combo->currentText();
@@ -678,7 +646,7 @@ void Control::rebuildEditors()
             connect(e->combo, &QComboBox::activated, this, [this, raw](int) {
                 raw->dirty = true;
                 if (onEditChanged)
-                    onEditChanged(m_currentRow, m_def.columns[raw->column - 1].name, raw->combo->currentText());
+                    onEditChanged(m_data.currentRow(), m_def.columns[raw->column - 1].name, raw->combo->currentText());
             });
             if (e->combo->lineEdit()) {
                 e->line = e->combo->lineEdit();
@@ -714,7 +682,7 @@ void Control::rebuildEditors()
                 raw->accepted = text;
                 raw->dirty = true;
                 if (onEditChanged)
-                    onEditChanged(m_currentRow, m_def.columns[raw->column - 1].name, text);
+                    onEditChanged(m_data.currentRow(), m_def.columns[raw->column - 1].name, text);
             });
         }
         e->widget->setProperty("qorvi_dw_editor", true);
@@ -743,33 +711,33 @@ void Control::rebuildEditors()
 
 void Control::refreshEditors(int column)
 {
-    const long row = m_currentRow > 0 ? m_currentRow : (rowCount() > 0 ? 1 : 0);
+    const long row = m_data.currentRow() > 0 ? m_data.currentRow() : (rowCount() > 0 ? 1 : 0);
     quint32 rec = 0;
-    const bool have = recordOf(row, Buffer::Primary, &rec);
+    const bool have = m_data.recordOf(row, Buffer::Primary, &rec);
     for (auto &e : m_editors) {
         if (column && e->column != column)
             continue;
         e->widget->setEnabled(have);
         e->dirty = false;
         QString text;
-        if (have && !m_store.isNull(rec, e->column - 1)) {
+        if (have && !m_data.store().isNull(rec, e->column - 1)) {
             const Column &col = m_def.columns[e->column - 1];
             switch (col.type) {
             case ColumnType::Char:
-                text = m_store.text(rec, e->column - 1);
+                text = m_data.store().text(rec, e->column - 1);
                 break;
             case ColumnType::Number:
-                text = ValueText::formatNumber(m_store.real(rec, e->column - 1));
+                text = ValueText::formatNumber(m_data.store().real(rec, e->column - 1));
                 break;
             case ColumnType::Long:
-                text = QString::number(m_store.integer(rec, e->column - 1));
+                text = QString::number(m_data.store().integer(rec, e->column - 1));
                 break;
             case ColumnType::DateTime: {
                 const Object &o = m_def.objects[e->object];
                 const QString f = o.edit.kind == EditKind::EditMask ? o.edit.mask : o.format;
                 text = f.isEmpty()
-                    ? ValueText::formatDateTime(m_store.integer(rec, e->column - 1))
-                    : RowStore::toDateTime(m_store.integer(rec, e->column - 1)).toString(qtDateFormat(f));
+                    ? ValueText::formatDateTime(m_data.store().integer(rec, e->column - 1))
+                    : RowStore::toDateTime(m_data.store().integer(rec, e->column - 1)).toString(qtDateFormat(f));
                 break;
             }
             }
@@ -809,9 +777,9 @@ int Control::editorCommit(Editor &e)
 {
     if (!e.dirty)
         return 1;
-    const long row = m_currentRow > 0 ? m_currentRow : 1;
+    const long row = m_data.currentRow() > 0 ? m_data.currentRow() : 1;
     quint32 rec;
-    if (!recordOf(row, Buffer::Primary, &rec)) {
+    if (!m_data.recordOf(row, Buffer::Primary, &rec)) {
         e.dirty = false;
         return 1;
     }
@@ -869,8 +837,8 @@ int Control::editorCommit(Editor &e)
     }
     m_committing = false;
     QVariant typed;
-    if (RowStore::convert(col.type, value, &typed) && m_store.value(rec, e.column - 1) != typed)
-        storeItem(rec, e.column - 1, typed);
+    if (RowStore::convert(col.type, value, &typed) && m_data.store().value(rec, e.column - 1) != typed)
+        m_data.storeItem(rec, e.column - 1, typed);
     e.dirty = false;
     viewport()->update();
     return 1;
@@ -930,15 +898,13 @@ int Control::setColumn(int column)
 
 void Control::renderBand(rt::print::DisplayList &list, Band band, long row, int top) const
 {
-    const int height = bandHeight(m_def, band);
-    for (const Object &o : m_def.objects) {
-        if (o.band != band || !o.visible || o.y >= height)
-            continue;
-        const QRect box(o.x, top + o.y, o.width, o.height);
+    const auto textOf = [&](const Object &o) { return displayText(row, o.name); };
+    for (const PlacedObject &placed : layOutBand(m_def, band, textOf)) {
+        const Object &o = m_def.objects[placed.index];
+        const QRect box = placed.box.translated(0, top);
         switch (o.kind) {
         case ObjectKind::Line:
-            list.addLine(
-                rt::print::LineItem { QLine(o.x, top + o.y, o.x2, top + o.y2), o.penWidth, o.color, Qt::SolidLine });
+            list.addLine(rt::print::LineItem { placed.line.translated(0, top), o.penWidth, o.color, Qt::SolidLine });
             continue;
         case ObjectKind::Rectangle:
             list.addRect(rt::print::RectItem { box, o.penWidth, o.color, o.background });
@@ -958,10 +924,9 @@ void Control::renderBand(rt::print::DisplayList &list, Band band, long row, int 
             list.addRect(rt::print::RectItem { box, 0, Qt::black, Qt::transparent });
         else if (o.border == border::Underline)
             list.addLine(QLine(box.left(), box.bottom(), box.right(), box.bottom()));
-        const QString text = rt::symbolText(o.fontFace, o.kind == ObjectKind::Text ? o.text : displayText(row, o.name));
-        if (text.isEmpty())
+        if (placed.text.isEmpty())
             continue;
-        list.addText(rt::print::TextItem { box, text, objectFont(o), alignmentOf(o), o.color });
+        list.addText(rt::print::TextItem { box, placed.text, placed.font, placed.alignment, o.color });
     }
 }
 
@@ -1018,16 +983,13 @@ rt::print::DisplayList Control::render(int pageHeight) const
 
 int Control::print()
 {
-    m_printError.clear();
     if (acceptText() < 0)
         return -1;
     const QString printer = printerName();
-    if (printer.trimmed().isEmpty()) {
-        m_printError = QStringLiteral("本机没有安装打印机");
+    if (printer.trimmed().isEmpty())
         return -1;
-    }
     const rt::print::PrintJob job = jobOf(m_def, printer);
-    return rt::print::printDocument(render(), job, &m_printError) > 0 ? 1 : -1;
+    return rt::print::printDocument(render(), job) > 0 ? 1 : -1;
 }
 
 } // namespace rt::dw

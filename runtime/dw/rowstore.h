@@ -43,10 +43,6 @@ public:
     {
         m_columns[col].ids[rec] = m_columns[col].pool.intern(text);
     }
-    void setTextView(quint32 rec, int col, QStringView text)
-    {
-        m_columns[col].ids[rec] = m_columns[col].pool.intern(text);
-    }
     void setTextId(quint32 rec, int col, quint32 id) { m_columns[col].ids[rec] = id; }
     void setInteger(quint32 rec, int col, qint64 v) { m_columns[col].ints[rec] = v; }
     void setReal(quint32 rec, int col, double v) { m_columns[col].reals[rec] = v; }

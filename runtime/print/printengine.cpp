@@ -50,47 +50,79 @@ QPageSize jobPageSize(const PrintJob &job)
     return QPageSize(QPageSize::A4);
 }
 
-// Stored two-line texts break at CR LF; a text wider than its box wraps inside it. Nothing is cut at the box: the
-// layouts were drawn for faces with a line of one em, and the CJK faces have a taller one, so the lines of a text
-// taller than its box come closer, down to one em apart, and the block stays in the middle of the box.
-void paintText(QPainter &painter, const TextItem &item, const PageMapper &mapper)
+// The paragraphs of a text laid out across `width`, wrapped or on their stored lines alone; `lines` counts them.
+std::vector<std::unique_ptr<QTextLayout>> layOutLines(const QString &text, const QFont &font, QPaintDevice *device,
+    double width, Qt::Alignment alignment, bool wrap, int *lines)
 {
-    if (item.text.isEmpty())
-        return;
-    const QFont font = paperFont(item.font);
-    painter.setFont(font);
-    painter.setPen(item.color);
-    QString text = item.text;
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    const QRectF box = mapper.rect(item.box);
-    const int flags = int(item.alignment) | Qt::TextWordWrap | Qt::TextDontClip;
-
-    QTextOption option(item.alignment & Qt::AlignHorizontal_Mask);
-    option.setWrapMode(QTextOption::WordWrap);
+    QTextOption option(alignment & Qt::AlignHorizontal_Mask);
+    option.setWrapMode(wrap ? QTextOption::WordWrap : QTextOption::NoWrap);
     std::vector<std::unique_ptr<QTextLayout>> layouts;
-    int lines = 0;
+    *lines = 0;
     for (const QString &paragraph : text.split(QLatin1Char('\n'))) {
-        auto layout = std::make_unique<QTextLayout>(paragraph, font, painter.device());
+        auto layout = std::make_unique<QTextLayout>(paragraph, font, device);
         layout->setTextOption(option);
         layout->beginLayout();
         for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
-            line.setLineWidth(box.width());
-            ++lines;
+            line.setLineWidth(width);
+            ++*lines;
         }
         layout->endLayout();
         layouts.push_back(std::move(layout));
     }
+    return layouts;
+}
+
+void paintItem(QPainter &painter, const TextItem &item, const PageMapper &mapper)
+{
+    paintText(painter, mapper.rect(item.box), item.text, paperFont(item.font), item.alignment, item.color);
+}
+
+void fail(QString *errorText, const QString &text)
+{
+    if (errorText)
+        *errorText = text;
+}
+
+} // namespace
+
+// Stored two-line texts break at CR LF; a text wider than its box wraps inside it. Nothing is cut at the box: the
+// layouts were drawn for faces with a line of one em, and the CJK faces have a taller one, so the lines of a text
+// taller than its box come closer, down to one em apart, and the block stays in the middle of the box. A text
+// whose wrapped lines would not fit even one em apart keeps its stored lines: wrapping it would only spill it
+// over the objects above and below.
+void paintText(QPainter &painter, const QRectF &box, const QString &stored, const QFont &font, Qt::Alignment alignment,
+    const QColor &color)
+{
+    if (stored.isEmpty())
+        return;
+    painter.setFont(font);
+    painter.setPen(color);
+    QString text = stored;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const double em = font.pointSizeF() * painter.device()->logicalDpiY() / 72.0;
+    int lines = 0;
+    auto layouts = layOutLines(text, font, painter.device(), box.width(), alignment, true, &lines);
+    bool wrap = true;
+    if (lines > 1 && lines * em > box.height() + 0.5) {
+        int storedLines = 0;
+        auto unwrapped = layOutLines(text, font, painter.device(), box.width(), alignment, false, &storedLines);
+        if (storedLines < lines) {
+            layouts = std::move(unwrapped);
+            lines = storedLines;
+            wrap = false;
+        }
+    }
+    const int flags = int(alignment) | (wrap ? Qt::TextWordWrap : 0) | Qt::TextDontClip;
     const QFontMetricsF metrics(font, painter.device());
     if (lines <= 1 || lines * metrics.height() <= box.height()) {
         painter.drawText(box, flags, text);
         return;
     }
-    const double em = font.pointSizeF() * painter.device()->logicalDpiY() / 72.0;
     const double pitch = std::min(metrics.height(), std::max(em, box.height() / lines));
     double top = box.top() + (box.height() - lines * pitch) / 2;
-    if (item.alignment & Qt::AlignTop)
+    if (alignment & Qt::AlignTop)
         top = box.top();
-    else if (item.alignment & Qt::AlignBottom)
+    else if (alignment & Qt::AlignBottom)
         top = box.bottom() - lines * pitch;
     for (const auto &layout : layouts) {
         const double start = top;
@@ -102,14 +134,6 @@ void paintText(QPainter &painter, const TextItem &item, const PageMapper &mapper
         layout->draw(&painter, QPointF(box.left(), start));
     }
 }
-
-void fail(QString *errorText, const QString &text)
-{
-    if (errorText)
-        *errorText = text;
-}
-
-} // namespace
 
 void paintPage(QPainter &painter, const Page &page, const PageMapper &mapper)
 {
@@ -130,7 +154,7 @@ void paintPage(QPainter &painter, const Page &page, const PageMapper &mapper)
         painter.drawLine(mapper.line(item.line));
     }
     for (const TextItem &item : page.texts)
-        paintText(painter, item, mapper);
+        paintItem(painter, item, mapper);
     painter.restore();
 }
 

@@ -3,6 +3,9 @@
 #include "runtime/print/displaylist.h"
 #include "runtime/print/printjob.h"
 
+#include <QColor>
+#include <QFont>
+#include <QRectF>
 #include <QSize>
 #include <QString>
 
@@ -11,6 +14,11 @@ class QPainter;
 namespace rt::print {
 
 class PageMapper;
+
+// Draws a text into a box of the device as every page and data window does (rules in printengine.cpp): stored
+// line breaks, wrapping inside the box, lines brought closer in a box lower than they are. It cuts nothing.
+void paintText(QPainter &painter, const QRectF &box, const QString &text, const QFont &font, Qt::Alignment alignment,
+    const QColor &color);
 
 // Draws one page of a display list: rectangles, pictures, lines, then texts on top.
 void paintPage(QPainter &painter, const Page &page, const PageMapper &mapper);

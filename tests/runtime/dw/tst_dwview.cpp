@@ -4,7 +4,9 @@
 
 #include "runtime/dw/control.h"
 #include "runtime/print/fixedprinterprovider.h"
+#include "runtime/print/pagemapper.h"
 #include "runtime/print/papersize.h"
+#include "runtime/print/printengine.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/messagebox.h"
 #include "runtime/ui/units.h"
@@ -12,6 +14,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPainter>
 #include <QScrollBar>
 #include <QtTest>
 
@@ -726,6 +729,81 @@ private Q_SLOTS:
             texts << QStringLiteral("%1@%2,%3").arg(t.text).arg(t.box.x()).arg(t.box.y());
         QVERIFY(texts.contains("用户ＩＤ@192,8"));
         QVERIFY(texts.contains("u3@192,80"));
+    }
+
+    void screenAndPaperPlaceABandAlike_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("alignment");
+        QTest::addColumn<QRect>("box");
+        QTest::newRow("left in its box") << "购货单位(人)" << 0 << QRect(82, 40, 421, 56);
+        QTest::newRow("right in its box") << "用户名称：" << 1 << QRect(82, 40, 421, 56);
+        QTest::newRow("two stored lines in a box lower than they are")
+            << "增值税税率\r\n或 征 收 率" << 2 << QRect(82, 40, 421, 96);
+        QTest::newRow("wrapped in a narrow box") << "税  控  码" << 2 << QRect(400, 40, 87, 144);
+        QTest::newRow("too long for a low box")
+            << "一二三四五六七八九十一二三四五六七八九十" << 0 << QRect(82, 40, 421, 56);
+    }
+    // The same band drawn on the screen and onto paper at the screen's resolution: each text's ink lies in the
+    // same place, whatever its alignment, its stored lines or its length.
+    void screenAndPaperPlaceABandAlike()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, alignment);
+        QFETCH(QRect, box);
+        Definition d;
+        d.name = "d_test_band";
+        d.style = Style::FreeForm;
+        d.detailHeight = 400;
+        d.columns = { fixtures::col("mc", ColumnType::Char, 0, "") };
+        Object o = fixtures::field("mc", box.x(), box.width());
+        o.y = box.y();
+        o.height = box.height();
+        o.alignment = alignment;
+        d.objects = { o };
+        Control dw;
+        dw.resize(600, 200);
+        dw.setDefinition(d);
+        dw.setItem(dw.insertRow(0), "mc", text);
+        dw.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dw));
+        const QImage screen = dw.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+
+        QImage paper(screen.size(), QImage::Format_RGB32);
+        paper.setDotsPerMeterX(qRound(dw.logicalDpiX() / 0.0254));
+        paper.setDotsPerMeterY(qRound(dw.logicalDpiY() / 0.0254));
+        paper.fill(Qt::white);
+        {
+            QPainter painter(&paper);
+            const rt::print::PageMapper mapper(paper.logicalDpiX(), paper.logicalDpiY(), 0, 0);
+            rt::print::paintPage(painter, dw.render(10000).page(0), mapper);
+        }
+        // Ink from a line above the field to a line below, and short of its right edge, where the screen cuts a
+        // text that runs past it and paper does not.
+        const QRect field = dw.objectRect("mc", 1);
+        const QRect area = field.adjusted(0, -field.height() - 12, -4, field.height() + 12) & screen.rect();
+        auto ink = [&](const QImage &image) {
+            QRect found;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    if (qGray(image.pixel(x, y)) < 128)
+                        found |= QRect(x, y, 1, 1);
+            return found;
+        };
+        const QRect onScreen = ink(screen), onPaper = ink(paper);
+        QVERIFY(!onScreen.isEmpty());
+        const auto near = [](int a, int b) { return qAbs(a - b) <= 1; };
+        QVERIFY2(near(onScreen.left(), onPaper.left()) && near(onScreen.right(), onPaper.right())
+                && near(onScreen.top(), onPaper.top()) && near(onScreen.bottom(), onPaper.bottom()),
+            qPrintable(QStringLiteral("screen %1,%2 %3x%4, paper %5,%6 %7x%8")
+                           .arg(onScreen.x())
+                           .arg(onScreen.y())
+                           .arg(onScreen.width())
+                           .arg(onScreen.height())
+                           .arg(onPaper.x())
+                           .arg(onPaper.y())
+                           .arg(onPaper.width())
+                           .arg(onPaper.height())));
     }
 
     void printedTextsLandShiftedByTheMargins_data()
