@@ -198,7 +198,6 @@ private:
     struct Editor;
 
     int columnNumber(const QString &name) const;         // from 1; 0 when unknown
-    long importText(const QByteArray &bytes);            // importFile() once the file is read
     bool isEditor(const QObject *widget) const;          // a field's editor or a typed drop-down's line
     const std::vector<quint32> &buffer(Buffer b) const { return b == Buffer::Primary ? m_primary : m_deleted; }
     bool recordOf(long row, Buffer b, quint32 *rec) const;

@@ -1,8 +1,8 @@
 // Import and export of a data window's rows as tab-separated GBK text (the file form is in valuetext.h).
 #include "control.h"
+#include "importreader.h"
 #include "valuetext.h"
 
-#include "runtime/files/regularfile.h"
 #include "runtime/text/gbk.h"
 
 #include <QFile>
@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <numeric>
 
 namespace rt::dw {
 
@@ -191,152 +192,22 @@ long Control::importFile(const QString &path)
 {
     if (path.trimmed().isEmpty() || m_def.columns.isEmpty())
         return import::BadArgument;
-    QByteArray bytes;
-    // A FIFO or a device in the file's place is refused unopened: it would block or never end.
-    const rt::FileRead read = rt::readRegularFile(path, -1, bytes);
-    if (read == rt::FileRead::CannotOpen)
-        return import::CannotOpen;
-    if (read != rt::FileRead::Done)
-        return import::ReadError;
-    if (bytes.isEmpty())
-        return import::EmptyFile;
-    return importText(bytes);
-}
-
-long Control::importText(const QByteArray &bytes)
-{
-    // A UTF-8 mark would read as GBK text ("锘"), and a bare CR as part of a value: neither is the export's form.
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return import::WrongShape;
-    // Chinese re-saved as UTF-8 is mostly valid GBK too, and would be stored garbled (鐧婚檰 for 登陆).
-    if (rt::gbk::isUtf8(bytes) || !rt::gbk::isGbk(bytes))
-        return import::NotText;
-    // GBK trail bytes are 0x40 or above, so a CR byte is always the character.
-    for (qsizetype cr = bytes.indexOf('\r'); cr >= 0; cr = bytes.indexOf('\r', cr + 1))
-        if (cr + 1 == bytes.size() || bytes.at(cr + 1) != '\n')
-            return import::WrongShape;
-    const QString text = rt::gbk::decode(bytes);
-
+    ImportReader file(path);
+    if (const long refused = file.check())
+        return refused;
     acceptText();
-    const int ncol = m_store.columnCount();
-    const quint32 firstRecord = m_store.recordCount();
-    std::vector<quint32> added;
-    std::vector<std::vector<char>> widthChecked(ncol);
-    // A null key would be stored under a key nobody chose, or not at all, and its row could not be deleted.
-    std::vector<char> isKey(ncol, 0);
-    if (!m_def.update.table.isEmpty())
-        for (const QString &key : m_def.update.keys)
-            if (const int c = m_def.columnIndex(key); c >= 0)
-                isKey[c] = 1;
-    bool emptyLine = false;
-    long result = 0;
-    auto fail = [&](long code) {
-        m_store.truncate(firstRecord);
-        result = code;
-    };
-    QStringView all(text);
-    qsizetype pos = 0;
-    QString unescaped;
-    while (pos < all.size() && result == 0) {
-        qsizetype end = all.indexOf(u'\n', pos);
-        if (end < 0)
-            end = all.size();
-        QStringView line = all.mid(pos, end - pos);
-        pos = end + 1;
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-        // An empty line cannot be a row of several columns. A file of nothing else has no data row; among rows it
-        // is no form the export writes.
-        if (line.isEmpty() && ncol > 1) {
-            emptyLine = true;
-            continue;
-        }
-        if (long(added.size()) >= long(INT_MAX) - rowCount()) {
-            fail(import::TooManyRows);
-            break;
-        }
-        if (line.count(u'\t') != ncol - 1) {
-            fail(import::WrongShape);
-            break;
-        }
-        const quint32 rec = m_store.append();
-        qsizetype fpos = 0;
-        for (int c = 0; c < ncol && result == 0; ++c) {
-            qsizetype fend = line.indexOf(u'\t', fpos);
-            if (fend < 0)
-                fend = line.size();
-            const QStringView field = line.mid(fpos, fend - fpos);
-            fpos = fend + 1;
-            if (field == u"\\N") {
-                if (isKey[c])
-                    fail(import::BadValue);
-                continue;   // null, as the record starts
-            }
-            const Column &col = m_def.columns[c];
-            bool ok = true;
-            switch (col.type) {
-            case ColumnType::Char: {
-                bool isNull = false;
-                if (!ValueText::unescape(field, &unescaped, &isNull)) {
-                    ok = false;
-                    break;
-                }
-                m_store.setText(rec, c, unescaped);
-                const quint32 id = m_store.textId(rec, c);
-                if (col.width > 0) {
-                    auto &checked = widthChecked[c];
-                    if (id >= checked.size())
-                        checked.resize(m_store.pool(c).size() + 1024, 0);
-                    if (!checked[id]) {
-                        ok = rt::gbk::length(unescaped) <= col.width;
-                        checked[id] = 1;
-                    }
-                }
-                break;
-            }
-            case ColumnType::Number: {
-                double d = 0;
-                ok = ValueText::readNumber(field, &d);
-                if (ok)
-                    m_store.setReal(rec, c, d);
-                break;
-            }
-            case ColumnType::Long: {
-                qint64 l = 0;
-                ok = ValueText::readLong(field, &l) && l != RowStore::NullInt;
-                if (ok)
-                    m_store.setInteger(rec, c, l);
-                break;
-            }
-            case ColumnType::DateTime: {
-                qint64 t = 0;
-                ok = ValueText::readDateTime(field, &t);
-                if (ok)
-                    m_store.setInteger(rec, c, t);
-                break;
-            }
-            }
-            if (!ok)
-                fail(import::BadValue);
-        }
-        if (result == 0) {
-            m_store.setFlags(rec, RowStore::New);
-            added.push_back(rec);
-        }
-    }
-    if (result == 0 && emptyLine && !added.empty())
-        fail(import::WrongShape);
-    if (result != 0)
-        return result;
-    if (added.empty())
-        return import::NoDataRow;
-    m_primary.insert(m_primary.end(), added.begin(), added.end());
+    const quint32 first = m_store.recordCount();
+    const long added = file.read(m_def, m_store, long(INT_MAX) - rowCount());
+    if (added < 1)
+        return added;
+    m_primary.resize(m_primary.size() + size_t(added));
+    std::iota(m_primary.end() - added, m_primary.end(), first);
     if (m_currentRow == 0)
         m_currentRow = 1;
     refreshEditors();
     updateScrollBars();
     viewport()->update();
-    return long(added.size());
+    return added;
 }
 
 } // namespace rt::dw
