@@ -16,12 +16,12 @@ void RowStore::setColumns(const QList<Column> &columns)
 void RowStore::clear()
 {
     for (Store &s : m_columns) {
-        std::vector<quint32>().swap(s.ids);
-        std::vector<qint64>().swap(s.ints);
-        std::vector<double>().swap(s.reals);
+        decltype(s.ids)().swap(s.ids);
+        decltype(s.ints)().swap(s.ints);
+        decltype(s.reals)().swap(s.reals);
         s.pool.clear();
     }
-    std::vector<quint8>().swap(m_flags);
+    decltype(m_flags)().swap(m_flags);
     m_itemMask.clear();
     m_originals.clear();
     m_count = 0;
@@ -41,6 +41,9 @@ void RowStore::reserve(quint32 records)
 
 quint32 RowStore::append()
 {
+    // By an eighth, not twice over: a list of a million entries would otherwise hold up to as much again unused.
+    if (m_count == m_flags.capacity())
+        reserve(m_count + m_count / 8 + 64);
     for (Store &s : m_columns) {
         switch (s.type) {
         case ColumnType::Char: s.ids.push_back(0); break;
@@ -247,7 +250,7 @@ size_t RowStore::bytesUsed() const
 {
     size_t n = m_flags.capacity();
     for (const Store &s : m_columns)
-        n += s.ids.capacity() * 4 + s.ints.capacity() * 8 + s.reals.capacity() * 8;
+        n += s.ids.capacity() * 4 + s.ints.capacity() * 8 + s.reals.capacity() * 8 + s.pool.bytesUsed();
     return n;
 }
 

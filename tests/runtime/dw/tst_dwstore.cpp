@@ -2,6 +2,8 @@
 
 #include "runtime/dw/control.h"
 #include "runtime/dw/importreader.h"
+#include "runtime/dw/rowstore.h"
+#include "runtime/dw/textpool.h"
 #include "runtime/text/gbk.h"
 
 #include <QtTest>
@@ -47,6 +49,99 @@ class TestDwStore : public QObject
     Q_OBJECT
 
 private slots:
+    // Each distinct text once, null apart from the empty text; the characters stay where they are while the pool
+    // grows, also past the length a single character can say and past a block's size.
+    void poolKeepsEveryText()
+    {
+        TextPool pool;
+        QCOMPARE(pool.intern(QString()), 0u);
+        QVERIFY(pool.text(0).isNull());
+        const quint32 empty = pool.intern(QStringLiteral(""));
+        QVERIFY(empty != 0);
+        QVERIFY(!pool.text(empty).isNull());
+        QVERIFY(pool.text(empty).isEmpty());
+        const QStringList texts = {QStringLiteral("登陆"), QString(0x7fff, u'长'), QString(0x8000, u'长'),
+                                   QString((1 << 20) + 3, u'x'), QStringLiteral("a\u0000b"), QString(1, QChar(0xd800)),
+                                   QStringLiteral("末")};
+        std::vector<quint32> ids;
+        std::vector<QStringView> views;
+        for (const QString &t : texts) {
+            ids.push_back(pool.intern(t));
+            views.push_back(pool.view(ids.back()));
+        }
+        for (int i = 0; i < 30000; ++i)
+            pool.intern(QString::number(i));
+        for (int i = 0; i < texts.size(); ++i) {
+            QCOMPARE(pool.text(ids[size_t(i)]), texts[i]);
+            QCOMPARE(pool.intern(QStringView(texts[i])), ids[size_t(i)]);
+            QVERIFY(views[size_t(i)].utf16() == pool.view(ids[size_t(i)]).utf16());
+        }
+        QCOMPARE(pool.intern(QStringLiteral("")), empty);
+        QCOMPARE(pool.intern(QStringLiteral("29999")), pool.size() - 1);
+        pool.clear();
+        QCOMPARE(pool.size(), 1u);
+        QCOMPARE(pool.intern(QStringLiteral("登陆")), 1u);
+    }
+
+    void poolRanksByGbkBytes()
+    {
+        TextPool pool;
+        // 啊 (B0A1) sorts after ASCII and before 中 (D6D0); a text GBK cannot hold ranks with its '?'.
+        const QStringList texts = {QStringLiteral("中"), QStringLiteral("啊"), QStringLiteral("b"), QStringLiteral("?"),
+                                   QStringLiteral("\u20ac\u20ac"), QStringLiteral("ab"), QStringLiteral("\u0e01")};
+        for (const QString &t : texts)
+            pool.intern(t);
+        const std::vector<quint32> &ranks = pool.gbkRanks();
+        QCOMPARE(ranks.size(), size_t(pool.size()));
+        QCOMPARE(ranks[0], 0u);
+        auto rank = [&](const QString &t) { return ranks[pool.intern(t)]; };
+        QCOMPARE(rank(QStringLiteral("?")), rank(QStringLiteral("\u0e01")));
+        QVERIFY(rank(QStringLiteral("?")) < rank(QStringLiteral("ab")));
+        QVERIFY(rank(QStringLiteral("ab")) < rank(QStringLiteral("b")));
+        QVERIFY(rank(QStringLiteral("b")) < rank(QStringLiteral("啊")));
+        QVERIFY(rank(QStringLiteral("啊")) < rank(QStringLiteral("中")));
+        QVERIFY(rank(QStringLiteral("?")) < rank(QStringLiteral("\u20ac\u20ac")));   // "??" after "?"
+        pool.intern(QStringLiteral("a"));
+        QCOMPARE(pool.gbkRanks()[pool.intern(QStringLiteral("a"))], rank(QStringLiteral("\u20ac\u20ac")) + 1);
+    }
+
+    // A log whose every result text differs holds those texts and at most 64 bytes an entry besides; what the
+    // store counts is what it holds, so the same log with repeating results counts less by about those texts.
+    void storeCostsItsTextsAndLittleMore()
+    {
+        constexpr int Entries = 200000;
+        auto fill = [](RowStore &store, bool distinct, size_t *textBytes) {
+            store.setColumns(fixtures::log().columns);
+            for (int i = 0; i < Entries; ++i) {
+                const quint32 rec = store.append();
+                store.setInteger(rec, 0, 1000LL * i);
+                store.setReal(rec, 1, i);
+                store.setText(rec, 2, QStringLiteral("user%1").arg(i % 50));
+                store.setText(rec, 3, QStringLiteral("2"));
+                store.setText(rec, 4, QStringLiteral("0%1").arg(1 + i % 9));
+                store.setText(rec, 5, QStringLiteral("日志管理"));
+                store.setText(rec, 6, QStringLiteral("QTXTRZGL"));
+                const QString result = QStringLiteral("操作结果第%1种：成功！").arg(distinct ? i : i % 37);
+                store.setText(rec, 7, result);
+                *textBytes += size_t(result.size()) * sizeof(QChar);
+            }
+        };
+        RowStore distinct, repeated;
+        size_t textBytes = 0, repeatedBytes = 0;   // every entry's result, counted as often as it is set
+        fill(distinct, true, &textBytes);
+        fill(repeated, false, &repeatedBytes);
+        QCOMPARE(distinct.text(Entries - 1, 7), QStringLiteral("操作结果第%1种：成功！").arg(Entries - 1));
+        QCOMPARE(repeated.text(Entries - 1, 7), QStringLiteral("操作结果第%1种：成功！").arg((Entries - 1) % 37));
+        QCOMPARE(distinct.pool(7).size(), quint32(Entries + 1));
+        QCOMPARE(repeated.pool(7).size(), 38u);
+        const size_t used = distinct.bytesUsed();
+        // The repeating results are 37 texts of under 64 bytes.
+        QVERIFY2(used >= repeated.bytesUsed() + textBytes - 37 * 64,
+                 qPrintable(QStringLiteral("%1 against %2").arg(used).arg(repeated.bytesUsed())));
+        QVERIFY2(used <= textBytes + 64 * size_t(Entries),
+                 qPrintable(QStringLiteral("%1 B an entry beyond the texts").arg(double(used - textBytes) / Entries)));
+    }
+
     // The file is read in pieces of whole lines; what comes in is what the file says wherever the pieces end,
     // and the file is judged as a whole: a refusal anywhere stores nothing, and the refusal a whole file would
     // get comes first whichever piece shows it.
