@@ -40,8 +40,8 @@ struct ImportReader::Bytes
 {
     qint64 total = 0;
     bool bom = false;
-    bool wide = false;    // any byte above ASCII
-    bool utf8 = true;     // every such byte in well-formed UTF-8
+    bool wide = false; // any byte above ASCII
+    bool utf8 = true; // every such byte in well-formed UTF-8
     bool gbk = true;
     bool bareCr = false;
 
@@ -52,7 +52,7 @@ struct ImportReader::Bytes
             bom = n >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0;
         total += n;
         if (!gbk)
-            return;   // refused as no text whatever follows
+            return; // refused as no text whatever follows
         const QByteArray bytes = QByteArray::fromRawData(p, n);
         if (utf8) {
             if (rt::gbk::isUtf8(bytes))
@@ -79,7 +79,10 @@ struct ImportReader::Bytes
     }
 };
 
-ImportReader::ImportReader(const QString &path) : m_fd(rt::openRegularFile(path)) { }
+ImportReader::ImportReader(const QString &path)
+    : m_fd(rt::openRegularFile(path))
+{
+}
 
 ImportReader::~ImportReader()
 {
@@ -89,8 +92,7 @@ ImportReader::~ImportReader()
 
 // Hands `take` the file from its start in pieces that end with an LF (the last one: with the file). 0 when the
 // file was read to its end, ReadError, or the first refusal `take` returns (reading stops there).
-template <typename Take>
-long ImportReader::pieces(Take &&take)
+template<typename Take> long ImportReader::pieces(Take &&take)
 {
     if (::lseek(m_fd, 0, SEEK_SET) != 0)
         return import::ReadError;
@@ -98,7 +100,7 @@ long ImportReader::pieces(Take &&take)
     qsizetype have = 0;
     for (;;) {
         if (have == buf.size())
-            buf.resize(buf.size() * 2);   // a line longer than a piece
+            buf.resize(buf.size() * 2); // a line longer than a piece
         const ssize_t n = ::read(m_fd, buf.data() + have, size_t(buf.size() - have));
         if (n < 0 && errno == EINTR)
             continue;
@@ -176,7 +178,7 @@ long ImportReader::read(const Definition &def, RowStore &store, long maxRows)
             if (field == u"\\N") {
                 if (isKey[c])
                     return import::BadValue;
-                continue;   // null, as the record starts
+                continue; // null, as the record starts
             }
             const Column &col = def.columns[c];
             bool ok = true;

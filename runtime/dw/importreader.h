@@ -30,8 +30,7 @@ public:
 
 private:
     struct Bytes;
-    template <typename Take>
-    long pieces(Take &&take);
+    template<typename Take> long pieces(Take &&take);
 
     int m_fd = -1;
 };

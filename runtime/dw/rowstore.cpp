@@ -41,9 +41,6 @@ void RowStore::reserve(quint32 records)
 
 quint32 RowStore::append()
 {
-    // By an eighth, not twice over: a list of a million entries would otherwise hold up to as much again unused.
-    if (m_count == m_flags.capacity())
-        reserve(m_count + m_count / 8 + 64);
     for (Store &s : m_columns) {
         switch (s.type) {
         case ColumnType::Char: s.ids.push_back(0); break;

@@ -14,11 +14,10 @@ namespace rt::dw {
 
 namespace {
 
-constexpr quint32 FirstBlock = 256;   // a column of a few short texts stays small
+constexpr quint32 FirstBlock = 256; // a column of a few short texts stays small
 constexpr size_t MaxBlocks = size_t(1) << (32 - 20);
 
-template <typename T>
-T load(const char *p)
+template<typename T> T load(const char *p)
 {
     T v;
     std::memcpy(&v, p, sizeof v);
@@ -65,7 +64,7 @@ void TextPool::clear()
     decltype(m_index)().swap(m_index);
     std::vector<quint32>().swap(m_ranks);
     std::vector<Recent>().swap(m_recent);
-    m_places.assign(1, 0);   // id 0: null
+    decltype(m_places)(1, 0).swap(m_places); // id 0: null
     m_rankedSize = 0;
 }
 
@@ -148,7 +147,7 @@ quint32 TextPool::internUtf8(const char *bytes, qsizetype n)
     if (recent.id && recent.hash == hash && recent.length == n && std::memcmp(recent.bytes, bytes, size_t(n)) == 0)
         return recent.id;
     if (m_chars.size() < size_t(n))
-        m_chars.resize(size_t(n));   // UTF-16 never takes more units than UTF-8 takes bytes
+        m_chars.resize(size_t(n)); // UTF-16 never takes more units than UTF-8 takes bytes
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QChar *end = utf8.appendToBuffer(m_chars.data(), QByteArrayView(bytes, n));
     const quint32 id = intern(QStringView(m_chars.data(), end - m_chars.data()));
@@ -168,9 +167,8 @@ quint32 TextPool::store(QStringView text)
     const size_t len = size_t(text.size());
     // A place keeps 20 bits of offset, so a text starts within a block's first BlockUnits characters; a text
     // longer than a block gets one of its own, which nothing follows.
-    auto fits = [&](const std::vector<char16_t> &b) {
-        return b.size() + len <= std::min<size_t>(b.capacity(), BlockUnits);
-    };
+    auto fits
+        = [&](const std::vector<char16_t> &b) { return b.size() + len <= std::min<size_t>(b.capacity(), BlockUnits); };
     if (m_blocks.empty() || !fits(m_blocks.back())) {
         if (m_blocks.size() == MaxBlocks)
             qBadAlloc();
@@ -180,9 +178,6 @@ quint32 TextPool::store(QStringView text)
     std::vector<char16_t> &block = m_blocks.back();
     const quint32 place = quint32((m_blocks.size() - 1) << BlockShift) | quint32(block.size());
     block.insert(block.end(), text.utf16(), text.utf16() + len);
-    // By an eighth, not twice over: the places are a good part of what a column of distinct texts costs.
-    if (m_places.size() == m_places.capacity())
-        m_places.reserve(m_places.size() + m_places.size() / 8 + 16);
     m_places.push_back(place);
     return quint32(m_places.size() - 1);
 }

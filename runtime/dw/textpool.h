@@ -33,7 +33,7 @@ public:
     size_t bytesUsed() const;
 
 private:
-    static constexpr quint32 BlockShift = 20;   // a block holds up to 1M characters (2 MiB)
+    static constexpr quint32 BlockShift = 20; // a block holds up to 1M characters (2 MiB)
     static constexpr quint32 BlockUnits = 1u << BlockShift;
 
     quint32 store(QStringView text);
@@ -41,20 +41,20 @@ private:
     size_t slotOf(size_t hash) const;
     void rehash(size_t width);
 
-    std::vector<std::vector<char16_t>> m_blocks;   // reserved once; never reallocated, so views stay put
-    ColumnVector<quint32> m_places;                // id -> block << BlockShift | offset
-    ColumnVector<quint32> m_index;                 // open-addressed ids; 0 is an empty slot
+    std::vector<std::vector<char16_t>> m_blocks; // reserved once; never reallocated, so views stay put
+    ColumnVector<quint32> m_places; // id -> block << BlockShift | offset
+    ColumnVector<quint32> m_index; // open-addressed ids; 0 is an empty slot
     std::vector<quint32> m_ranks;
     struct Recent
     {
         size_t hash = 0;
-        quint32 id = 0;   // 0: empty
+        quint32 id = 0; // 0: empty
         quint32 length = 0;
         char bytes[48];
     };
     static constexpr size_t RecentSlots = 256;
-    std::vector<Recent> m_recent;   // UTF-8 texts met lately, by hash; a few kilobytes
-    std::vector<QChar> m_chars;     // where UTF-8 is decoded
+    std::vector<Recent> m_recent; // UTF-8 texts met lately, by hash; a few kilobytes
+    std::vector<QChar> m_chars; // where UTF-8 is decoded
     quint32 m_rankedSize = 0;
 };
 

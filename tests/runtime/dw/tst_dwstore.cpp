@@ -28,8 +28,8 @@ QByteArray logLine(int i, const QByteArray &result = {}, bool ascii = false)
     return "2026-01-02 03:04:05.123\t" + QByteArray::number(i) + "\tuser" + QByteArray::number(i % 7) + "\t2\t01\t"
         + (ascii ? QByteArray("page") : rt::gbk::encode(QStringLiteral("日志管理"))) + "\tQTXTRZGL\t"
         + (!result.isNull() ? result
-                            : ascii ? "result " + QByteArray::number(i)
-                                    : rt::gbk::encode(QStringLiteral("操作结果第%1种：成功！").arg(i)))
+                : ascii     ? "result " + QByteArray::number(i)
+                            : rt::gbk::encode(QStringLiteral("操作结果第%1种：成功！").arg(i)))
         + '\n';
 }
 
@@ -60,9 +60,8 @@ private slots:
         QVERIFY(empty != 0);
         QVERIFY(!pool.text(empty).isNull());
         QVERIFY(pool.text(empty).isEmpty());
-        const QStringList texts = {QStringLiteral("登陆"), QString(0x7fff, u'长'), QString(0x8000, u'长'),
-                                   QString((1 << 20) + 3, u'x'), QStringLiteral("a\u0000b"), QString(1, QChar(0xd800)),
-                                   QStringLiteral("末")};
+        const QStringList texts = { QStringLiteral("登陆"), QString(0x7fff, u'长'), QString(0x8000, u'长'),
+            QString((1 << 20) + 3, u'x'), QStringLiteral("a\u0000b"), QString(1, QChar(0xd800)), QStringLiteral("末") };
         std::vector<quint32> ids;
         std::vector<QStringView> views;
         for (const QString &t : texts) {
@@ -87,8 +86,8 @@ private slots:
     {
         TextPool pool;
         // 啊 (B0A1) sorts after ASCII and before 中 (D6D0); a text GBK cannot hold ranks with its '?'.
-        const QStringList texts = {QStringLiteral("中"), QStringLiteral("啊"), QStringLiteral("b"), QStringLiteral("?"),
-                                   QStringLiteral("\u20ac\u20ac"), QStringLiteral("ab"), QStringLiteral("\u0e01")};
+        const QStringList texts = { QStringLiteral("中"), QStringLiteral("啊"), QStringLiteral("b"),
+            QStringLiteral("?"), QStringLiteral("\u20ac\u20ac"), QStringLiteral("ab"), QStringLiteral("\u0e01") };
         for (const QString &t : texts)
             pool.intern(t);
         const std::vector<quint32> &ranks = pool.gbkRanks();
@@ -100,7 +99,7 @@ private slots:
         QVERIFY(rank(QStringLiteral("ab")) < rank(QStringLiteral("b")));
         QVERIFY(rank(QStringLiteral("b")) < rank(QStringLiteral("啊")));
         QVERIFY(rank(QStringLiteral("啊")) < rank(QStringLiteral("中")));
-        QVERIFY(rank(QStringLiteral("?")) < rank(QStringLiteral("\u20ac\u20ac")));   // "??" after "?"
+        QVERIFY(rank(QStringLiteral("?")) < rank(QStringLiteral("\u20ac\u20ac"))); // "??" after "?"
         pool.intern(QStringLiteral("a"));
         QCOMPARE(pool.gbkRanks()[pool.intern(QStringLiteral("a"))], rank(QStringLiteral("\u20ac\u20ac")) + 1);
     }
@@ -127,7 +126,7 @@ private slots:
             }
         };
         RowStore distinct, repeated;
-        size_t textBytes = 0, repeatedBytes = 0;   // every entry's result, counted as often as it is set
+        size_t textBytes = 0, repeatedBytes = 0; // every entry's result, counted as often as it is set
         fill(distinct, true, &textBytes);
         fill(repeated, false, &repeatedBytes);
         QCOMPARE(distinct.text(Entries - 1, 7), QStringLiteral("操作结果第%1种：成功！").arg(Entries - 1));
@@ -137,9 +136,9 @@ private slots:
         const size_t used = distinct.bytesUsed();
         // The repeating results are 37 texts of under 64 bytes.
         QVERIFY2(used >= repeated.bytesUsed() + textBytes - 37 * 64,
-                 qPrintable(QStringLiteral("%1 against %2").arg(used).arg(repeated.bytesUsed())));
+            qPrintable(QStringLiteral("%1 against %2").arg(used).arg(repeated.bytesUsed())));
         QVERIFY2(used <= textBytes + 64 * size_t(Entries),
-                 qPrintable(QStringLiteral("%1 B an entry beyond the texts").arg(double(used - textBytes) / Entries)));
+            qPrintable(QStringLiteral("%1 B an entry beyond the texts").arg(double(used - textBytes) / Entries)));
     }
 
     // The file is read in pieces of whole lines; what comes in is what the file says wherever the pieces end,
@@ -151,7 +150,7 @@ private slots:
         QTest::addColumn<long>("result");
         const qsizetype piece = ImportReader::Piece;
         const QByteArray lines = manyLines(3 * piece + 77);
-        const QByteArray bad = logLine(0, "\\q");   // a backslash sequence the export never writes
+        const QByteArray bad = logLine(0, "\\q"); // a backslash sequence the export never writes
         QTest::newRow("lines across pieces") << lines << long(lines.count('\n'));
         QTest::newRow("a line longer than a piece")
             << lines + logLine(0, QByteArray(piece + 5, 'x')) + lines << long(2 * lines.count('\n') + 1);
@@ -159,13 +158,12 @@ private slots:
         QTest::newRow("CRLF line ends") << QByteArray(lines).replace("\n", "\r\n") << long(lines.count('\n'));
         QTest::newRow("a bad value in the last piece") << lines + bad << long(import::BadValue);
         QTest::newRow("an empty line in the last piece") << lines + "\n" + logLine(1) << long(import::WrongShape);
-        QTest::newRow("a bad value first, no GBK later")
-            << bad + lines + logLine(0, "\x80") << long(import::NotText);
+        QTest::newRow("a bad value first, no GBK later") << bad + lines + logLine(0, "\x80") << long(import::NotText);
         QTest::newRow("a bad value first, a bare CR later")
             << bad + lines + logLine(0, "a\rb") << long(import::WrongShape);
         const QByteArray ascii = manyLines(2 * piece, true);
-        QTest::newRow("ASCII pieces, then UTF-8") << ascii + logLine(0, QStringLiteral("登陆").toUtf8(), true)
-                                                 << long(import::NotText);
+        QTest::newRow("ASCII pieces, then UTF-8")
+            << ascii + logLine(0, QStringLiteral("登陆").toUtf8(), true) << long(import::NotText);
         QTest::newRow("ASCII pieces, then GBK")
             << ascii + logLine(0, rt::gbk::encode(QStringLiteral("登陆")), true) << long(ascii.count('\n') + 1);
     }
@@ -176,7 +174,7 @@ private slots:
         QTemporaryDir dir;
         Control dw;
         Definition def = fixtures::log();
-        def.columns[7].width = 0;   // room for the long line
+        def.columns[7].width = 0; // room for the long line
         dw.setDefinition(def);
         QCOMPARE(dw.importFile(writeFile(dir, file)), result);
         if (result > 0) {
