@@ -137,7 +137,6 @@ private:
     ItemStatus rowStatus(quint32 rec) const;
     int acceptPending() { return acceptEdit ? acceptEdit() : 1; }
     void raiseDbError(const QString &sql, Buffer buffer, long row) const;
-    long importText(const QByteArray &bytes); // importFile() once the file is read
     // update()'s steps.
     bool connected();
     void planSteps(UpdatePlan &plan) const;

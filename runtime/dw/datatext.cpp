@@ -1,8 +1,8 @@
 // Import and export of a data window's rows as tab-separated GBK text (the file form is in valuetext.h).
 #include "data.h"
+#include "importreader.h"
 #include "valuetext.h"
 
-#include "runtime/files/regularfile.h"
 #include "runtime/text/gbk.h"
 
 #include <QFile>
@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <numeric>
 
 namespace rt::dw {
 
@@ -199,206 +200,19 @@ long Data::importFile(const QString &path)
 {
     if (path.trimmed().isEmpty() || m_def.columns.isEmpty())
         return import::BadArgument;
-    QByteArray bytes;
-    // A FIFO or a device in the file's place is refused unopened: it would block or never end.
-    const rt::FileRead read = rt::readRegularFile(path, -1, bytes);
-    if (read == rt::FileRead::CannotOpen)
-        return import::CannotOpen;
-    if (read != rt::FileRead::Done)
-        return import::ReadError;
-    if (bytes.isEmpty())
-        return import::EmptyFile;
-    return importText(bytes);
-}
-
-namespace {
-
-// The bytes before they are decoded: 0, or the refusal of a file that is not the export's text.
-long refusalOfBytes(const QByteArray &bytes)
-{
-    // A UTF-8 mark would read as GBK text ("锘"), and a bare CR as part of a value: neither is the export's form.
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return import::WrongShape;
-    // Chinese re-saved as UTF-8 is mostly valid GBK too, and would be stored garbled (鐧婚檰 for 登陆).
-    if (rt::gbk::isUtf8(bytes) || !rt::gbk::isGbk(bytes))
-        return import::NotText;
-    // GBK trail bytes are 0x40 or above, so a CR byte is always the character.
-    for (qsizetype cr = bytes.indexOf('\r'); cr >= 0; cr = bytes.indexOf('\r', cr + 1))
-        if (cr + 1 == bytes.size() || bytes.at(cr + 1) != '\n')
-            return import::WrongShape;
-    return 0;
-}
-
-// One import's rows, read line by line into records of the store. A refusal drops every record it added.
-class Importer
-{
-public:
-    Importer(const Definition &def, RowStore &store, long rowsHeld)
-        : m_def(def)
-        , m_store(store)
-        , m_rowsHeld(rowsHeld)
-        , m_ncol(store.columnCount())
-        , m_firstRecord(store.recordCount())
-        , m_widthChecked(size_t(m_ncol))
-    {
-        // A null key would be stored under a key nobody chose, or not at all, and its row could not be deleted.
-        m_isKey.assign(size_t(m_ncol), 0);
-        if (!m_def.update.table.isEmpty())
-            for (const QString &key : m_def.update.keys)
-                if (const int c = m_def.columnIndex(key); c >= 0)
-                    m_isKey[size_t(c)] = 1;
-    }
-
-    // 0 when every line was taken, else the refusal.
-    long readText(QStringView all)
-    {
-        qsizetype pos = 0;
-        while (pos < all.size() && m_result == 0) {
-            qsizetype end = all.indexOf(u'\n', pos);
-            if (end < 0)
-                end = all.size();
-            QStringView line = all.mid(pos, end - pos);
-            pos = end + 1;
-            if (line.endsWith(u'\r'))
-                line.chop(1);
-            readLine(line);
-        }
-        return finish();
-    }
-
-    const std::vector<quint32> &added() const { return m_added; }
-
-private:
-    void fail(long code)
-    {
-        m_store.truncate(m_firstRecord);
-        m_result = code;
-    }
-
-    void readLine(QStringView line)
-    {
-        // An empty line cannot be a row of several columns. A file of nothing else has no data row; among rows it
-        // is no form the export writes.
-        if (line.isEmpty() && m_ncol > 1) {
-            m_emptyLine = true;
-            return;
-        }
-        if (long(m_added.size()) >= long(INT_MAX) - m_rowsHeld) {
-            fail(import::TooManyRows);
-            return;
-        }
-        if (line.count(u'\t') != m_ncol - 1) {
-            fail(import::WrongShape);
-            return;
-        }
-        const quint32 rec = m_store.append();
-        qsizetype fpos = 0;
-        for (int c = 0; c < m_ncol && m_result == 0; ++c) {
-            qsizetype fend = line.indexOf(u'\t', fpos);
-            if (fend < 0)
-                fend = line.size();
-            const QStringView field = line.mid(fpos, fend - fpos);
-            fpos = fend + 1;
-            if (!readField(rec, c, field))
-                fail(import::BadValue);
-        }
-        if (m_result == 0) {
-            m_store.setFlags(rec, RowStore::New);
-            m_added.push_back(rec);
-        }
-    }
-
-    // False when the column does not take the field.
-    bool readField(quint32 rec, int c, QStringView field)
-    {
-        if (field == u"\\N")
-            return !m_isKey[size_t(c)]; // null, as the record starts
-        const Column &col = m_def.columns[c];
-        switch (col.type) {
-        case ColumnType::Char:
-            return readText(rec, c, col, field);
-        case ColumnType::Number: {
-            double d = 0;
-            if (!ValueText::readNumber(field, &d))
-                return false;
-            m_store.setReal(rec, c, d);
-            return true;
-        }
-        case ColumnType::Long: {
-            qint64 l = 0;
-            if (!ValueText::readLong(field, &l) || l == RowStore::NullInt)
-                return false;
-            m_store.setInteger(rec, c, l);
-            return true;
-        }
-        case ColumnType::DateTime: {
-            qint64 t = 0;
-            if (!ValueText::readDateTime(field, &t))
-                return false;
-            m_store.setInteger(rec, c, t);
-            return true;
-        }
-        }
-        return true;
-    }
-
-    bool readText(quint32 rec, int c, const Column &col, QStringView field)
-    {
-        bool isNull = false;
-        if (!ValueText::unescape(field, &m_unescaped, &isNull))
-            return false;
-        m_store.setText(rec, c, m_unescaped);
-        if (col.width <= 0)
-            return true;
-        // Each distinct text is measured once.
-        const quint32 id = m_store.textId(rec, c);
-        auto &checked = m_widthChecked[size_t(c)];
-        if (id >= checked.size())
-            checked.resize(m_store.pool(c).size() + 1024, 0);
-        if (checked[id])
-            return true;
-        checked[id] = 1;
-        return rt::gbk::length(m_unescaped) <= col.width;
-    }
-
-    long finish()
-    {
-        if (m_result == 0 && m_emptyLine && !m_added.empty())
-            fail(import::WrongShape);
-        if (m_result != 0)
-            return m_result;
-        return m_added.empty() ? long(import::NoDataRow) : 0;
-    }
-
-    const Definition &m_def;
-    RowStore &m_store;
-    const long m_rowsHeld;
-    const int m_ncol;
-    const quint32 m_firstRecord;
-    std::vector<quint32> m_added;
-    std::vector<std::vector<char>> m_widthChecked;
-    std::vector<char> m_isKey;
-    bool m_emptyLine = false;
-    long m_result = 0;
-    QString m_unescaped;
-};
-
-} // namespace
-
-long Data::importText(const QByteArray &bytes)
-{
-    if (const long refusal = refusalOfBytes(bytes))
-        return refusal;
-    const QString text = rt::gbk::decode(bytes);
-
+    ImportReader file(path);
+    if (const long refused = file.check())
+        return refused;
     acceptPending();
-    Importer importer(m_def, m_store, rowCount());
-    if (const long refusal = importer.readText(text))
-        return refusal;
-    m_primary.insert(m_primary.end(), importer.added().begin(), importer.added().end());
+    const quint32 first = m_store.recordCount();
+    const long added = file.read(m_def, m_store, long(INT_MAX) - rowCount());
+    if (added < 1)
+        return added;
+    m_primary.resize(m_primary.size() + size_t(added));
+    std::iota(m_primary.end() - added, m_primary.end(), first);
     if (m_currentRow == 0)
         m_currentRow = 1;
-    return long(importer.added().size());
+    return added;
 }
 
 } // namespace rt::dw

@@ -16,12 +16,12 @@ void RowStore::setColumns(const QList<Column> &columns)
 void RowStore::clear()
 {
     for (Store &s : m_columns) {
-        std::vector<quint32>().swap(s.ids);
-        std::vector<qint64>().swap(s.ints);
-        std::vector<double>().swap(s.reals);
+        decltype(s.ids)().swap(s.ids);
+        decltype(s.ints)().swap(s.ints);
+        decltype(s.reals)().swap(s.reals);
         s.pool.clear();
     }
-    std::vector<quint8>().swap(m_flags);
+    decltype(m_flags)().swap(m_flags);
     m_itemMask.clear();
     m_originals.clear();
     m_count = 0;
@@ -274,7 +274,7 @@ size_t RowStore::bytesUsed() const
 {
     size_t n = m_flags.capacity();
     for (const Store &s : m_columns)
-        n += s.ids.capacity() * 4 + s.ints.capacity() * 8 + s.reals.capacity() * 8;
+        n += s.ids.capacity() * 4 + s.ints.capacity() * 8 + s.reals.capacity() * 8 + s.pool.bytesUsed();
     return n;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "columnmemory.h"
 #include "definition.h"
 #include "textpool.h"
 
@@ -81,15 +82,15 @@ private:
     struct Store
     {
         ColumnType type = ColumnType::Char;
-        std::vector<quint32> ids;
-        std::vector<qint64> ints;
-        std::vector<double> reals;
+        ColumnVector<quint32> ids;
+        ColumnVector<qint64> ints;
+        ColumnVector<double> reals;
         TextPool pool;
     };
     static quint64 key(quint32 rec, int col) { return (quint64(rec) << 8) | quint64(col); }
 
     std::vector<Store> m_columns;
-    std::vector<quint8> m_flags;
+    ColumnVector<quint8> m_flags;
     QHash<quint32, quint64> m_itemMask;
     QHash<quint64, QVariant> m_originals;
     quint32 m_count = 0;

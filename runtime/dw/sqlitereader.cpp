@@ -62,100 +62,6 @@ bool bindAll(sqlite3_stmt *stmt, const QVariantList &bound)
     return true;
 }
 
-// The texts of one column already read, found by their UTF-8 bytes: an open-addressed table over one arena of
-// bytes. It runs for every text item of a retrieval (a log repeats a few texts a million times), where a general
-// hash of byte arrays costs several times as much.
-class SeenTexts
-{
-public:
-    SeenTexts()
-        : m_slots(64)
-    {
-    }
-
-    static quint64 hash(const char *p, size_t n)
-    {
-        quint64 h = 0x9e3779b97f4a7c15ull ^ n;
-        auto mix = [&h](quint64 w) {
-            h = (h ^ w) * 0xff51afd7ed558ccdull;
-            h ^= h >> 32;
-        };
-        // Fixed-size loads only (overlapping at the end), so that no load is a call.
-        if (n >= 8) {
-            const char *last = p + n - 8;
-            for (; p < last; p += 8)
-                mix(load<quint64>(p));
-            mix(load<quint64>(last));
-        } else if (n >= 4) {
-            mix(load<quint32>(p) | quint64(load<quint32>(p + n - 4)) << 32);
-        } else if (n) {
-            mix(uchar(p[0]) | uchar(p[n / 2]) << 8 | quint64(uchar(p[n - 1])) << 16);
-        }
-        h *= 0xc4ceb9fe1a85ec53ull;
-        return h ^ (h >> 29);
-    }
-
-    // The pool id of these bytes; 0 when they have not been seen.
-    quint32 find(const char *p, size_t n, quint64 h) const
-    {
-        const size_t mask = m_slots.size() - 1;
-        for (size_t i = h & mask;; i = (i + 1) & mask) {
-            const Slot &s = m_slots[i];
-            if (!s.id)
-                return 0;
-            if (s.hash == h && s.length == n && std::memcmp(m_bytes.data() + s.offset, p, n) == 0)
-                return s.id;
-        }
-    }
-
-    void add(const char *p, size_t n, quint64 h, quint32 id)
-    {
-        if ((m_used + 1) * 2 > m_slots.size())
-            grow();
-        place({ h, m_bytes.size(), quint32(n), id });
-        m_bytes.insert(m_bytes.end(), p, p + n);
-        ++m_used;
-    }
-
-private:
-    template<typename T> static T load(const char *p)
-    {
-        T v;
-        std::memcpy(&v, p, sizeof v);
-        return v;
-    }
-
-    struct Slot
-    {
-        quint64 hash = 0;
-        size_t offset = 0;
-        quint32 length = 0;
-        quint32 id = 0; // 0: empty (pool ids of texts start at 1)
-    };
-
-    void place(const Slot &slot)
-    {
-        const size_t mask = m_slots.size() - 1;
-        size_t i = slot.hash & mask;
-        while (m_slots[i].id)
-            i = (i + 1) & mask;
-        m_slots[i] = slot;
-    }
-
-    void grow()
-    {
-        std::vector<Slot> old(m_slots.size() * 2);
-        old.swap(m_slots);
-        for (const Slot &s : old)
-            if (s.id)
-                place(s);
-    }
-
-    std::vector<Slot> m_slots;
-    std::vector<char> m_bytes;
-    size_t m_used = 0;
-};
-
 } // namespace
 
 bool SqliteReader::sharesLibrary(const void *code)
@@ -212,7 +118,6 @@ bool SqliteReader::read(const QSqlDatabase &db, const QString &sql, const QVaria
     if (!bindAll(stmt, bound))
         return fail();
     const int ncol = std::min(store.columnCount(), sqlite3_column_count(stmt));
-    std::vector<SeenTexts> seen(ncol);
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         const quint32 rec = store.append();
@@ -227,13 +132,7 @@ bool SqliteReader::read(const QSqlDatabase &db, const QString &sql, const QVaria
                     return fail();
                 }
                 const int n = sqlite3_column_bytes(stmt, c);
-                const quint64 h = SeenTexts::hash(p, size_t(n));
-                quint32 id = seen[c].find(p, size_t(n), h);
-                if (!id) {
-                    id = store.pool(c).intern(QString::fromUtf8(p, n));
-                    seen[c].add(p, size_t(n), h, id);
-                }
-                store.setTextId(rec, c, id);
+                store.setTextId(rec, c, store.pool(c).internUtf8(p, n));
                 continue;
             }
             const int kind = sqlite3_column_type(stmt, c);

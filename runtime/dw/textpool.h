@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QHash>
+#include "columnmemory.h"
+
 #include <QString>
 #include <QStringView>
 #include <vector>
@@ -8,24 +9,52 @@
 namespace rt::dw {
 
 // The texts of one column, each distinct text held once. Rows keep 32-bit ids; id 0 is the null text.
+// No text is an object of its own: the characters lie end to end in blocks that never move, found through a
+// 32-bit place an id and an open-addressed table of ids. A column whose every row differs (a log's result
+// texts) so costs its UTF-16 characters and about 12 bytes a text.
 class TextPool
 {
 public:
     TextPool();
 
-    quint32 intern(const QString &text);
+    quint32 intern(const QString &text) { return intern(QStringView(text)); }
     quint32 intern(QStringView text);
-    const QString &text(quint32 id) const { return m_texts[id]; }
-    quint32 size() const { return quint32(m_texts.size()); }
+    // A text as UTF-8 bytes (bytes outside UTF-8 read as U+FFFD); null bytes are the null text.
+    quint32 internUtf8(const char *bytes, qsizetype n);
+    QString text(quint32 id) const { return id ? view(id).toString() : QString(); }
+    // The characters in place; they stay valid until clear(). The null text for id 0.
+    QStringView view(quint32 id) const;
+    quint32 size() const { return quint32(m_places.size()); }
     void clear();
 
     // Ranks of the ids in GBK byte order (null first): sorting by rank sorts by the bytes the system compares.
     const std::vector<quint32> &gbkRanks();
 
+    size_t bytesUsed() const;
+
 private:
-    std::vector<QString> m_texts;
-    QHash<QString, quint32> m_index;
+    static constexpr quint32 BlockShift = 20; // a block holds up to 1M characters (2 MiB)
+    static constexpr quint32 BlockUnits = 1u << BlockShift;
+
+    quint32 store(QStringView text);
+    quint32 find(QStringView text, size_t hash, size_t *slot) const;
+    size_t slotOf(size_t hash) const;
+    void rehash(size_t width);
+
+    std::vector<std::vector<char16_t>> m_blocks; // reserved once; never reallocated, so views stay put
+    ColumnVector<quint32> m_places; // id -> block << BlockShift | offset
+    ColumnVector<quint32> m_index; // open-addressed ids; 0 is an empty slot
     std::vector<quint32> m_ranks;
+    struct Recent
+    {
+        size_t hash = 0;
+        quint32 id = 0; // 0: empty
+        quint32 length = 0;
+        char bytes[48];
+    };
+    static constexpr size_t RecentSlots = 256;
+    std::vector<Recent> m_recent; // UTF-8 texts met lately, by hash; a few kilobytes
+    std::vector<QChar> m_chars; // where UTF-8 is decoded
     quint32 m_rankedSize = 0;
 };
 
