@@ -139,7 +139,8 @@ private:
     void raiseDbError(const QString &sql, Buffer buffer, long row) const;
     // update()'s steps.
     bool connected();
-    void planSteps(UpdatePlan &plan) const;
+    // Hands each row's step to `take` in the order they run; false when `take` stopped it.
+    template<typename Take> bool forEachStep(UpdatePlan &plan, Take &&take) const;
     bool runPlan(UpdatePlan &plan);
     bool beginUnit(bool nested);
     void failUnit(bool nested, const QString &sql, Buffer buffer, long row);

@@ -80,24 +80,27 @@ public:
     // False when the table, a key or a column is no name the statements could hold.
     bool isValid() const { return m_valid; }
 
-    void addDelete(quint32 rec, long row)
+    // The step of one row; false when the row writes nothing.
+    bool deleteStep(quint32 rec, long row, Step &step)
     {
-        m_steps.push_back({ statementFor(Delete, 0, nullKeys(rec)), rec, Buffer::Delete, row, false });
+        step = { statementFor(Delete, 0, nullKeys(rec)), rec, Buffer::Delete, row, false };
+        return true;
     }
-    void addInsert(quint32 rec, long row)
+    bool insertStep(quint32 rec, long row, Step &step)
     {
-        m_steps.push_back({ statementFor(Insert, 0, 0), rec, Buffer::Primary, row, false });
+        step = { statementFor(Insert, 0, 0), rec, Buffer::Primary, row, false };
+        return true;
     }
     // The changed items of a row, every updatable column when none is marked; nothing to write is no step.
-    void addModify(quint32 rec, long row, quint64 changed)
+    bool modifyStep(quint32 rec, long row, quint64 changed, Step &step)
     {
         const quint64 columns = changed ? (changed & m_allUpdatable) : m_allUpdatable;
         if (!columns)
-            return;
-        m_steps.push_back({ statementFor(Modify, columns, nullKeys(rec)), rec, Buffer::Primary, row, true });
+            return false;
+        step = { statementFor(Modify, columns, nullKeys(rec)), rec, Buffer::Primary, row, true };
+        return true;
     }
 
-    const std::vector<Step> &steps() const { return m_steps; }
     Statement &statement(const Step &step) { return m_statements[size_t(step.statement)]; }
 
 private:
@@ -177,9 +180,15 @@ private:
     int statementFor(Kind kind, quint64 columns, quint64 nulls)
     {
         const auto key = std::make_tuple(int(kind), columns, nulls);
+        // Rows in a row mostly share their statement: no search for those.
+        if (m_last >= 0 && key == m_lastKey)
+            return m_last;
         auto it = m_statementOf.find(key);
-        if (it != m_statementOf.end())
-            return it->second;
+        if (it != m_statementOf.end()) {
+            m_lastKey = key;
+            m_last = it->second;
+            return m_last;
+        }
         switch (kind) {
         case Delete:
             m_statements.push_back(deleteStatement(nulls));
@@ -192,7 +201,9 @@ private:
             break;
         }
         m_statementOf.emplace(key, int(m_statements.size() - 1));
-        return int(m_statements.size() - 1);
+        m_lastKey = key;
+        m_last = int(m_statements.size() - 1);
+        return m_last;
     }
 
     const Definition &m_def;
@@ -204,7 +215,8 @@ private:
     quint64 m_allUpdatable = 0;
     std::vector<Statement> m_statements;
     std::map<std::tuple<int, quint64, quint64>, int> m_statementOf;
-    std::vector<Step> m_steps;
+    std::tuple<int, quint64, quint64> m_lastKey;
+    int m_last = -1;
 };
 
 int Data::update(bool accept, bool resetFlags)
@@ -220,10 +232,11 @@ int Data::update(bool accept, bool resetFlags)
         raiseDbError(QString(), Buffer::Primary, 0);
         return -1;
     }
-    planSteps(plan);
-    if (!plan.steps().empty() && !runPlan(plan))
+    // No change to write opens no unit of work.
+    const bool anyStep = !forEachStep(plan, [](const UpdatePlan::Step &) { return false; });
+    if (anyStep && !runPlan(plan))
         return -1;
-    if (!plan.steps().empty())
+    if (anyStep)
         m_trans->SQLCode = 0;
     if (resetFlags)
         resetUpdate();
@@ -242,23 +255,29 @@ bool Data::connected()
     return false;
 }
 
-void Data::planSteps(UpdatePlan &plan) const
+// The steps are made row by row as they run, so that a save of a million rows keeps no list of them.
+template<typename Take> bool Data::forEachStep(UpdatePlan &plan, Take &&take) const
 {
+    UpdatePlan::Step step {};
     // A DELETE that touches no row is done: the row is already gone, as the user asked.
     for (size_t i = 0; i < m_deleted.size(); ++i) {
         const quint32 rec = m_deleted[i];
-        if (!(m_store.flags(rec) & RowStore::New))
-            plan.addDelete(rec, long(i + 1));
+        if (!(m_store.flags(rec) & RowStore::New) && plan.deleteStep(rec, long(i + 1), step) && !take(step))
+            return false;
     }
     for (size_t i = 0; i < m_primary.size(); ++i) {
         const quint32 rec = m_primary[i];
         const ItemStatus st = rowStatus(rec);
         // A key passed over as stored already touches no row, and that is no failure.
-        if (st == ItemStatus::NewModified)
-            plan.addInsert(rec, long(i + 1));
-        else if (st == ItemStatus::DataModified)
-            plan.addModify(rec, long(i + 1), m_store.itemMask(rec));
+        if (st == ItemStatus::NewModified) {
+            if (plan.insertStep(rec, long(i + 1), step) && !take(step))
+                return false;
+        } else if (st == ItemStatus::DataModified) {
+            if (plan.modifyStep(rec, long(i + 1), m_store.itemMask(rec), step) && !take(step))
+                return false;
+        }
     }
+    return true;
 }
 
 bool Data::runPlan(UpdatePlan &plan)
@@ -269,7 +288,7 @@ bool Data::runPlan(UpdatePlan &plan)
         return false;
     // Each text is prepared once, on its first row: a save of many deletions prepares one statement.
     std::unique_ptr<UpdateRunner> runner = UpdateRunner::make(m_trans->database(), m_trans->dialect(), m_store);
-    for (const UpdatePlan::Step &s : plan.steps()) {
+    const bool done = forEachStep(plan, [&](const UpdatePlan::Step &s) {
         UpdatePlan::Statement &statement = plan.statement(s);
         if (statement.prepared < 0)
             statement.prepared = runner->prepare(statement.sql, statement.params);
@@ -289,7 +308,10 @@ bool Data::runPlan(UpdatePlan &plan)
             failUnit(nested, statement.sql, s.buffer, s.row);
             return false;
         }
-    }
+        return true;
+    });
+    if (!done)
+        return false;
     runner->close();
     return finishUnit(nested);
 }
