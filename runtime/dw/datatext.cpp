@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <numeric>
 
 namespace rt::dw {
@@ -114,37 +115,52 @@ int writeInteger(char *buf, qint64 v)
 void writeRows(const RowStore &store, const std::vector<quint32> &rows, Writer &out)
 {
     const int ncol = store.columnCount();
-    // Each distinct text is escaped and encoded once; rows then only copy bytes.
-    std::vector<std::vector<QByteArray>> encoded(ncol);
-    std::vector<std::vector<char>> done(ncol);
+    // Each distinct text is escaped and encoded once, end to end in one buffer a column; rows then only copy
+    // bytes. A null is told by the stored value itself, as RowStore::isNull() tells it, without a call a value.
+    struct Encoded
+    {
+        std::vector<quint32> start; // id -> offset in bytes; Unknown until first met
+        std::vector<quint32> end;
+        std::vector<char> bytes;
+    };
+    static constexpr quint32 Unknown = std::numeric_limits<quint32>::max();
+    std::vector<Encoded> encoded(ncol);
+    std::vector<ColumnType> types(ncol);
+    for (int c = 0; c < ncol; ++c)
+        types[c] = store.type(c);
     for (quint32 rec : rows) {
         for (int c = 0; c < ncol; ++c) {
             if (c)
                 out.put('\t');
-            if (store.isNull(rec, c)) {
-                out.put("\\N", 2);
-                continue;
-            }
-            switch (store.type(c)) {
+            switch (types[c]) {
             case ColumnType::Char: {
                 const quint32 id = store.textId(rec, c);
-                auto &cache = encoded[c];
-                auto &have = done[c];
-                if (id >= cache.size()) {
-                    cache.resize(store.pool(c).size());
-                    have.resize(store.pool(c).size(), 0);
+                if (!id) {
+                    out.put("\\N", 2);
+                    break;
                 }
-                if (!have[id]) {
-                    cache[id] = rt::gbk::encode(ValueText::escape(store.text(rec, c)));
-                    have[id] = 1;
+                Encoded &e = encoded[c];
+                if (id >= e.start.size()) {
+                    e.start.resize(store.pool(c).size(), Unknown);
+                    e.end.resize(store.pool(c).size(), 0);
                 }
-                out.put(cache[id].constData(), cache[id].size());
+                if (e.start[id] == Unknown) {
+                    const QByteArray b = rt::gbk::encode(ValueText::escape(store.pool(c).text(id)));
+                    if (e.bytes.size() + size_t(b.size()) >= Unknown)
+                        qBadAlloc();
+                    e.start[id] = quint32(e.bytes.size());
+                    e.bytes.insert(e.bytes.end(), b.constData(), b.constData() + b.size());
+                    e.end[id] = quint32(e.bytes.size());
+                }
+                out.put(e.bytes.data() + e.start[id], qsizetype(e.end[id] - e.start[id]));
                 break;
             }
             case ColumnType::Number: {
                 const double v = store.real(rec, c);
-                // Whole numbers as formatNumber() writes them, without a string between.
-                if (v == std::floor(v) && std::fabs(v) < 1e15) {
+                if (std::isnan(v)) {
+                    out.put("\\N", 2);
+                } else if (v == std::floor(v) && std::fabs(v) < 1e15) {
+                    // Whole numbers as formatNumber() writes them, without a string between.
                     out.used(writeInteger(out.reserve(24), qint64(v)));
                 } else {
                     const QByteArray text = ValueText::formatNumber(v).toLatin1();
@@ -152,12 +168,22 @@ void writeRows(const RowStore &store, const std::vector<quint32> &rows, Writer &
                 }
                 break;
             }
-            case ColumnType::Long:
-                out.used(writeInteger(out.reserve(24), store.integer(rec, c)));
+            case ColumnType::Long: {
+                const qint64 v = store.integer(rec, c);
+                if (v == RowStore::NullInt)
+                    out.put("\\N", 2);
+                else
+                    out.used(writeInteger(out.reserve(24), v));
                 break;
-            case ColumnType::DateTime:
-                out.used(ValueText::writeDateTime(out.reserve(40), store.integer(rec, c)));
+            }
+            case ColumnType::DateTime: {
+                const qint64 v = store.integer(rec, c);
+                if (v == RowStore::NullInt)
+                    out.put("\\N", 2);
+                else
+                    out.used(ValueText::writeDateTime(out.reserve(40), v));
                 break;
+            }
             }
         }
         out.endRow();

@@ -122,36 +122,39 @@ bool SqliteReader::read(const QSqlDatabase &db, const QString &sql, const QVaria
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         const quint32 rec = store.append();
         for (int c = 0; c < ncol; ++c) {
+            // One call a value that takes the connection's mutex; the value is then read without it, which is
+            // safe as long as only this thread drives the statement, as here.
+            sqlite3_value *value = sqlite3_column_value(stmt, c);
             const ColumnType type = store.type(c);
             if (type == ColumnType::Char) {
                 // No text pointer means a null, or a conversion that ran out of memory: only then is the type asked.
-                const char *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt, c));
+                const char *p = reinterpret_cast<const char *>(sqlite3_value_text(value));
                 if (!p) {
-                    if (sqlite3_column_type(stmt, c) == SQLITE_NULL)
+                    if (sqlite3_value_type(value) == SQLITE_NULL)
                         continue;
                     return fail();
                 }
-                const int n = sqlite3_column_bytes(stmt, c);
+                const int n = sqlite3_value_bytes(value);
                 store.setTextId(rec, c, store.pool(c).internUtf8(p, n));
                 continue;
             }
-            const int kind = sqlite3_column_type(stmt, c);
+            const int kind = sqlite3_value_type(value);
             if (kind == SQLITE_NULL)
                 continue;
             switch (type) {
             case ColumnType::Char:
                 break;
             case ColumnType::Number:
-                store.setReal(rec, c, sqlite3_column_double(stmt, c));
+                store.setReal(rec, c, sqlite3_value_double(value));
                 break;
             case ColumnType::Long:
-                store.setInteger(rec, c, sqlite3_column_int64(stmt, c));
+                store.setInteger(rec, c, sqlite3_value_int64(value));
                 break;
             case ColumnType::DateTime: {
                 qint64 t = RowStore::NullInt;
                 if (kind == SQLITE_TEXT) {
-                    const char *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt, c));
-                    ValueText::parseDateTime(QLatin1String(p, sqlite3_column_bytes(stmt, c)), &t);
+                    const char *p = reinterpret_cast<const char *>(sqlite3_value_text(value));
+                    ValueText::parseDateTime(QLatin1String(p, sqlite3_value_bytes(value)), &t);
                 }
                 store.setInteger(rec, c, t);
                 break;
