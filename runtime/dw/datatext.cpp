@@ -41,6 +41,9 @@ public:
     }
     void put(const char *p, qsizetype n)
     {
+        // An empty text may come with no storage at all: memcpy takes no null pointer, even for nothing.
+        if (n <= 0)
+            return;
         room(n);
         std::memcpy(m_data + m_used, p, size_t(n));
         m_used += n;
