@@ -5,8 +5,6 @@
 
 #include "runtime/text/gbk.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
 #include <climits>
