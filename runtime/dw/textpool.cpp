@@ -5,6 +5,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <numeric>
@@ -16,6 +17,8 @@ namespace {
 
 constexpr quint32 FirstBlock = 256; // a column of a few short texts stays small
 constexpr size_t MaxBlocks = size_t(1) << (32 - 20);
+// Below this many texts the table always stays; past it, it goes when fewer than 1 lookup in 16 found a text.
+constexpr quint32 JudgedSize = 1u << 16;
 
 template<typename T> T load(const char *p)
 {
@@ -66,6 +69,8 @@ void TextPool::clear()
     std::vector<Recent>().swap(m_recent);
     decltype(m_places)(1, 0).swap(m_places); // id 0: null
     m_rankedSize = 0;
+    m_indexed = true;
+    m_lookups = m_found = 0;
 }
 
 QStringView TextPool::view(quint32 id) const
@@ -84,18 +89,23 @@ QStringView TextPool::view(quint32 id) const
 
 size_t TextPool::slotOf(size_t hash) const
 {
-    return hash % m_index.size();
+    // The hash's high bits scaled to the width: no division, and the tag takes the low bits.
+    return size_t((unsigned __int128)(quint64(hash)) * m_index.size() >> 64);
 }
 
 quint32 TextPool::find(QStringView text, size_t hash, size_t *slot) const
 {
     const size_t n = m_index.size();
+    const quint32 tag = tagOf(hash);
     for (size_t i = slotOf(hash);; i = i + 1 == n ? 0 : i + 1) {
-        const quint32 id = m_index[i];
-        if (!id) {
+        const quint32 entry = m_index[i];
+        if (!entry) {
             *slot = i;
             return 0;
         }
+        if ((entry & ~m_idMask) != tag)
+            continue;
+        const quint32 id = entry & m_idMask;
         const QStringView have = view(id);
         if (have.size() == text.size()
             && std::memcmp(have.utf16(), text.utf16(), size_t(text.size()) * sizeof(char16_t)) == 0)
@@ -106,11 +116,15 @@ quint32 TextPool::find(QStringView text, size_t hash, size_t *slot) const
 void TextPool::rehash(size_t width)
 {
     decltype(m_index)(width, 0).swap(m_index);
+    // Every id the table can take before it grows again (60 % of its slots) fits below the tag.
+    m_idBits = std::min(32, int(std::bit_width(quint64(width) * 3 / 5 + 1)));
+    m_idMask = m_idBits < 32 ? (1u << m_idBits) - 1 : ~0u;
     for (quint32 id = 1; id < size(); ++id) {
-        size_t i = slotOf(hashOf(view(id)));
+        const size_t hash = hashOf(view(id));
+        size_t i = slotOf(hash);
         while (m_index[i])
             i = i + 1 == width ? 0 : i + 1;
-        m_index[i] = id;
+        m_index[i] = tagOf(hash) | id;
     }
 }
 
@@ -118,19 +132,36 @@ quint32 TextPool::intern(QStringView text)
 {
     if (text.isNull())
         return 0;
+    if (!m_indexed) {
+        // One text set on row after row stays one text.
+        const QStringView last = view(size() - 1);
+        if (last.size() == text.size()
+            && std::memcmp(last.utf16(), text.utf16(), size_t(text.size()) * sizeof(char16_t)) == 0)
+            return size() - 1;
+        return store(text);
+    }
     if (m_index.empty())
         rehash(16);
     const size_t hash = hashOf(text);
     size_t slot = 0;
-    if (const quint32 id = find(text, hash, &slot))
+    ++m_lookups;
+    if (const quint32 id = find(text, hash, &slot)) {
+        ++m_found;
         return id;
+    }
     // At most 60 % full, growing by a quarter: between 6.7 and 8.3 bytes of table a text.
     if ((size_t(size()) + 1) * 5 > m_index.size() * 3) {
+        if (size() >= JudgedSize && m_found * 16 < m_lookups) {
+            // Texts that nearly all differ (a log's result texts): the table would cost more than it saves.
+            decltype(m_index)().swap(m_index);
+            m_indexed = false;
+            return store(text);
+        }
         rehash(m_index.size() + m_index.size() / 4);
         find(text, hash, &slot);
     }
     const quint32 id = store(text);
-    m_index[slot] = id;
+    m_index[slot] = tagOf(hash) | id;
     return id;
 }
 

@@ -8,10 +8,14 @@
 
 namespace rt::dw {
 
-// The texts of one column, each distinct text held once. Rows keep 32-bit ids; id 0 is the null text.
+// The texts of one column, each distinct text held once while that pays. Rows keep 32-bit ids; id 0 is the
+// null text.
 // No text is an object of its own: the characters lie end to end in blocks that never move, found through a
 // 32-bit place an id and an open-addressed table of ids. A column whose every row differs (a log's result
-// texts) so costs its UTF-16 characters and about 12 bytes a text.
+// texts) so costs its UTF-16 characters and about 12 bytes a text. The table's slots keep, above the id, as
+// many bits of the text's hash as the ids leave free, so that a probe seldom has to look at a text. A large
+// pool whose lookups almost never find a text held already drops the table and keeps each new text as it
+// comes (texts met lately are still found by their UTF-8 bytes): two ids may then hold equal texts.
 class TextPool
 {
 public:
@@ -39,11 +43,17 @@ private:
     quint32 store(QStringView text);
     quint32 find(QStringView text, size_t hash, size_t *slot) const;
     size_t slotOf(size_t hash) const;
+    quint32 tagOf(size_t hash) const { return m_idBits < 32 ? quint32(hash) << m_idBits : 0; }
     void rehash(size_t width);
 
     std::vector<std::vector<char16_t>> m_blocks; // reserved once; never reallocated, so views stay put
     ColumnVector<quint32> m_places; // id -> block << BlockShift | offset
-    ColumnVector<quint32> m_index; // open-addressed ids; 0 is an empty slot
+    ColumnVector<quint32> m_index; // open-addressed tag | id; 0 is an empty slot
+    bool m_indexed = true;
+    quint64 m_lookups = 0; // of the table, and how many found a text
+    quint64 m_found = 0;
+    int m_idBits = 32; // the low bits of a slot that hold the id; the rest hold the tag
+    quint32 m_idMask = ~0u;
     std::vector<quint32> m_ranks;
     struct Recent
     {

@@ -82,6 +82,41 @@ private slots:
         QCOMPARE(pool.intern(QStringLiteral("登陆")), 1u);
     }
 
+    // Past the size at which the pool judges its table: texts that are found again keep one id each; texts
+    // that never are still read back right once the table is gone, also from their UTF-8 bytes and when one
+    // text is set again and again.
+    void poolPastItsJudgedSize()
+    {
+        constexpr int Texts = 200000;
+        TextPool repeated;
+        for (int i = 0; i < Texts; ++i) {
+            repeated.intern(QString::number(i));
+            repeated.intern(QString::number(i / 2));
+        }
+        QCOMPARE(repeated.size(), quint32(Texts + 1));
+        for (int i = 0; i < Texts; i += 997)
+            QCOMPARE(repeated.intern(QString::number(i)), quint32(i + 1));
+
+        TextPool unique;
+        std::vector<quint32> ids;
+        for (int i = 0; i < Texts; ++i) {
+            const QByteArray bytes = QStringLiteral("第%1号").arg(i).toUtf8();
+            ids.push_back(
+                i % 2 ? unique.internUtf8(bytes.constData(), bytes.size()) : unique.intern(QString::fromUtf8(bytes)));
+        }
+        for (int i = 0; i < Texts; ++i)
+            QCOMPARE(unique.text(ids[size_t(i)]), QStringLiteral("第%1号").arg(i));
+        const quint32 again = unique.intern(QStringLiteral("第7号"));
+        QCOMPARE(unique.text(again), QStringLiteral("第7号"));
+        QCOMPARE(unique.intern(QStringLiteral("第7号")), again);
+        QCOMPARE(unique.intern(QStringLiteral("")), unique.intern(QStringLiteral("")));
+        QCOMPARE(unique.intern(QString()), 0u);
+        const QByteArray bytes("\xe7\xac\xac", 3); // 第
+        const quint32 utf8 = unique.internUtf8(bytes.constData(), bytes.size());
+        QCOMPARE(unique.internUtf8(bytes.constData(), bytes.size()), utf8);
+        QCOMPARE(unique.text(utf8), QStringLiteral("第"));
+    }
+
     void poolRanksByGbkBytes()
     {
         TextPool pool;
