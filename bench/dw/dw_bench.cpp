@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <functional>
 #include <sqlite3.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -395,8 +396,10 @@ int main(int argc, char **argv)
     empty.retrieve(everyEntry());
     const bool same = empty.exportText() == dw.exportText();
 
-    // 100,000 deletions: every tenth listed entry. sqlite3 runs the same DELETEs on a copy of the same file.
+    // 100,000 deletions: every tenth listed entry. Each way runs three times, each time on a copy of the same
+    // file written out to disk first, and keeps its best time: the save's own writes are what is measured.
     constexpr long Deletions = Rows / 10;
+    constexpr int Rounds = 3;
     QString script = QStringLiteral("BEGIN;\n");
     std::vector<std::pair<QByteArray, qint64>> keys;
     for (long r = 10; r <= Rows; r += 10) {
@@ -408,25 +411,49 @@ int main(int argc, char **argv)
         keys.emplace_back(time.toLatin1(), qint64(dw.getItemNumber(r, QStringLiteral("rz_jsq"))));
     }
     script += QStringLiteral("COMMIT;\n");
-    trans.disconnect();
-    const QString cliFull = copyOf(db, QStringLiteral("cli-full.db"));
-    const double cliDelete = sqlite3Run(cliFull, script);
-    QFile::remove(cliFull);
-    const QString peerDeleteDb = copyOf(db, QStringLiteral("peer-delete.db"));
-    const double peerDelete = preparedDeletes(peerDeleteDb, keys);
-    QFile::remove(peerDeleteDb);
-    if (!connectTo(trans, db))
-        return 1;
     long moved = 0;
     const double deleteRows = seconds([&] { moved = dw.deleteSelectedRows(); });
-    int updated = 0;
-    const double saveDeletes = seconds([&] { updated = dw.update(); });
-    const long long afterDelete = tableCount(trans);
+    trans.disconnect();
+    auto onCopy = [&](const std::function<double(const QString &)> &work) {
+        double best = -1;
+        for (int i = 0; i < Rounds; ++i) {
+            const QString file = copyOf(db, QStringLiteral("delete.db"));
+            ::sync();
+            const double s = file.isEmpty() ? -1 : work(file);
+            QFile::remove(file);
+            if (s < 0)
+                return -1.0;
+            best = best < 0 ? s : std::min(best, s);
+        }
+        return best;
+    };
+    long long afterDelete = -1;
+    const double saveDeletes = onCopy([&](const QString &file) {
+        rt::Transaction t;
+        if (!connectTo(t, file))
+            return -1.0;
+        rt::dw::Control list;
+        list.setDefinition(d_xtgl_rzgl());
+        list.setTransObject(&t);
+        list.onDbError = dw.onDbError;
+        if (list.retrieve(everyEntry()) != Rows)
+            return -1.0;
+        for (long r = 10; r <= Rows; r += 10)
+            list.selectRow(r, true);
+        if (list.deleteSelectedRows() != Deletions)
+            return -1.0;
+        int updated = 0;
+        const double s = seconds([&] { updated = list.update(); });
+        afterDelete = tableCount(t);
+        t.disconnect();
+        return updated == 1 && afterDelete == Rows - Deletions ? s : -1.0;
+    });
+    const double cliDelete = onCopy([&](const QString &file) { return sqlite3Run(file, script); });
+    const double peerDelete = onCopy([&](const QString &file) { return preparedDeletes(file, keys); });
 
     const bool ok = same && allSelected && floorRows == Rows && uniqueFloorRows == Rows && uniqueRows == Rows
         && cliRestoreFull > 0 && peerDelete > 0 && restoredFull == Rows && afterFull == Rows && restoredEmpty == Rows
-        && afterEmpty == Rows && moved == Deletions && updated == 1 && afterDelete == Rows - Deletions
-        && errors.isEmpty();
+        && afterEmpty == Rows && moved == Deletions && saveDeletes > 0 && cliDelete > 0 && errors.isEmpty();
 
     auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
     auto line
@@ -439,7 +466,8 @@ int main(int argc, char **argv)
     std::printf("\nload average before: %s, after: %s\n", loadBefore.constData(), loadAverage().constData());
     std::printf("same work: the query stepped through the SQLite library; the back-up with its query beside the\n"
                 "tool's; the full restore beside .import into a temporary table and INSERT ... ON CONFLICT DO\n"
-                "NOTHING; the deletions beside one prepared DELETE bound 100,000 times\n");
+                "NOTHING; the deletions beside one prepared DELETE bound 100,000 times (each way the best of\n"
+                "three saves, each on a copy of the log written out to disk first)\n");
     std::printf(
         "\n%-46s %9s %9s %6s %6s %9s %6s %6s\n", "", "qorvi", "sqlite3", "ratio", "goal", "same work", "ratio", "goal");
     line("default query, 1,000,000 entries", retrieve, cliSelect, "<= 1.5", floorSelect, "<= 1.3");
@@ -474,9 +502,9 @@ int main(int argc, char **argv)
     std::printf("%-46s %9s\n", "restored table lists what was backed up", same ? "yes" : "NO");
     if (!ok)
         std::fprintf(stderr,
-            "check failed: selected %d, restored %ld/%lld full, %ld/%lld empty, moved %ld, update %d, "
-            "left %lld, errors: %s\n",
-            allSelected, restoredFull, afterFull, restoredEmpty, afterEmpty, moved, updated, afterDelete,
+            "check failed: selected %d, restored %ld/%lld full, %ld/%lld empty, moved %ld, deletions saved in "
+            "%.3f s, left %lld, errors: %s\n",
+            allSelected, restoredFull, afterFull, restoredEmpty, afterEmpty, moved, saveDeletes, afterDelete,
             qPrintable(errors.join(u'\n')));
     return ok ? 0 : 1;
 }
