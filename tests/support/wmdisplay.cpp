@@ -347,4 +347,17 @@ bool isAbove(const QWindow *upper, const QWindow *lower)
     return u >= 0 && l >= 0 && u > l;
 }
 
+bool settlesAbove(const QWindow *upper, const QWindow *lower, int ms)
+{
+    QDeadlineTimer deadline(ms);
+    int held = 0;
+    while (held < 4) {
+        held = isAbove(upper, lower) ? held + 1 : 0;
+        if (held < 4 && deadline.hasExpired())
+            return false;
+        QTest::qWait(50);
+    }
+    return true;
+}
+
 } // namespace wmdisplay

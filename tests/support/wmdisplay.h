@@ -64,6 +64,9 @@ quint32 transientFor(const QWindow *window);
 QList<quint32> stacking();
 // True when `upper` is stacked above `lower`, both managed.
 bool isAbove(const QWindow *upper, const QWindow *lower);
+// Whether `upper` comes to stand above `lower` within `ms` and stays there: the manager restacks a window's
+// group in several steps, so one look may catch the order half changed.
+bool settlesAbove(const QWindow *upper, const QWindow *lower, int ms = 5000);
 
 } // namespace wmdisplay
 

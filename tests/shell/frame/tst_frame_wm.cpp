@@ -121,14 +121,12 @@ void tst_frame_wm::windowsOfCommonInformationStayInFront()
     // A message box, then the user turns to the frame: the windows stay where they can be seen.
     answerNextBox();
     rt::messageBox(QStringLiteral("提示"), QStringLiteral("通知"), rt::Icon::Exclamation, rt::Buttons::OK);
-    QTest::qWait(200);
     for (rt::Window *w : windows)
-        QVERIFY2(wmdisplay::isAbove(w->windowHandle(), m_frame->windowHandle()), qPrintable(w->className()));
+        QVERIFY2(wmdisplay::settlesAbove(w->windowHandle(), m_frame->windowHandle()), qPrintable(w->className()));
     m_frame->activateWindow();
     QTRY_COMPARE(QApplication::activeWindow(), m_frame);
-    QTest::qWait(200);
     for (rt::Window *w : windows)
-        QVERIFY2(wmdisplay::isAbove(w->windowHandle(), m_frame->windowHandle()), qPrintable(w->className()));
+        QVERIFY2(wmdisplay::settlesAbove(w->windowHandle(), m_frame->windowHandle()), qPrintable(w->className()));
 }
 
 void tst_frame_wm::aSecondPressBringsTheOpenWindowForward()
@@ -140,19 +138,19 @@ void tst_frame_wm::aSecondPressBringsTheOpenWindowForward()
     QTest::mouseClick(cyxxgl->cb_yhgl, Qt::LeftButton);
     rt::Window *users = rt::openWindows("w_xtgl_yhxx").value(0);
     QVERIFY(users && QTest::qWaitForWindowExposed(users));
-    QTRY_VERIFY(wmdisplay::isAbove(users->windowHandle(), cyxxgl->windowHandle()));
+    QVERIFY(wmdisplay::settlesAbove(users->windowHandle(), cyxxgl->windowHandle()));
 
     m_frame->activateWindow();
     QTest::qWait(200);
     press("m_常用信息管理");
     QCOMPARE(rt::openWindows("w_qorvi_cyxxgl"), QList<rt::Window *> { cyxxgl });
     QTRY_COMPARE(QApplication::activeWindow(), cyxxgl);
-    QTRY_VERIFY(wmdisplay::isAbove(cyxxgl->windowHandle(), users->windowHandle()));
+    QVERIFY(wmdisplay::settlesAbove(cyxxgl->windowHandle(), users->windowHandle()));
 
     QTest::mouseClick(cyxxgl->cb_yhgl, Qt::LeftButton);
     QCOMPARE(rt::openWindows("w_xtgl_yhxx"), QList<rt::Window *> { users });
     QTRY_COMPARE(QApplication::activeWindow(), users);
-    QTRY_VERIFY(wmdisplay::isAbove(users->windowHandle(), cyxxgl->windowHandle()));
+    QVERIFY(wmdisplay::settlesAbove(users->windowHandle(), cyxxgl->windowHandle()));
 }
 
 WMDISPLAY_TEST_MAIN(tst_frame_wm)
