@@ -3,9 +3,9 @@
 #include "importreader.h"
 #include "valuetext.h"
 
+#include "runtime/files/regularfile.h"
 #include "runtime/text/gbk.h"
 
-#include <QSaveFile>
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -213,13 +213,12 @@ int Data::saveAs(const QString &path) const
             if (!rt::gbk::canEncode(pool.text(id)))
                 return -1;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return -1;
-    Writer out([&file](const char *p, qsizetype n) { return file.write(p, n) == n; });
+    // Whole or not at all, and an existing file keeps its owner, mode and links; a FIFO or device is refused.
+    rt::FileReplacement file(path, rt::newFileMode());
+    Writer out([&file](const char *p, qsizetype n) { return file.write(p, n); });
     writeRows(m_store, m_primary, out);
     if (!out.finish())
-        return -1; // the unfinished file is discarded with `file`
+        return -1; // the unfinished contents are dropped with `file`
     return file.commit() ? 1 : -1;
 }
 

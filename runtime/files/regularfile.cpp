@@ -1,11 +1,14 @@
 #include "runtime/files/regularfile.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QImageReader>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
+#include <vector>
 
 #include <fcntl.h>
 #include <stdlib.h>
@@ -36,6 +39,11 @@ public:
         m_fd = -1;
         return fd;
     }
+    void reset(int fd)
+    {
+        close();
+        m_fd = fd;
+    }
     // False when the close reports an error (the data may not have reached the disk).
     bool close()
     {
@@ -53,11 +61,11 @@ private:
     int m_fd;
 };
 
-bool writeAll(int fd, const QByteArray &bytes, off_t at)
+bool writeAll(int fd, const char *data, qsizetype size, off_t at)
 {
     qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::pwrite(fd, bytes.constData() + done, size_t(bytes.size() - done), at + done);
+    while (done < size) {
+        const ssize_t n = ::pwrite(fd, data + done, size_t(size - done), at + done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
@@ -65,6 +73,27 @@ bool writeAll(int fd, const QByteArray &bytes, off_t at)
                 errno = ENOSPC;
             return false;
         }
+        done += n;
+    }
+    return true;
+}
+
+// The first `size` bytes of `from` to the start of `to`.
+bool copyAll(int from, qint64 size, int to)
+{
+    std::vector<char> buffer(size_t(std::clamp<qint64>(size, 1, 1 << 20)));
+    for (qint64 done = 0; done < size;) {
+        const ssize_t n
+            = ::pread(from, buffer.data(), size_t(std::min<qint64>(size - done, qint64(buffer.size()))), off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            return false;
+        }
+        if (!writeAll(to, buffer.data(), n, off_t(done)))
+            return false;
         done += n;
     }
     return true;
@@ -83,6 +112,22 @@ QByteArray baseOf(const QByteArray &path)
     return path.mid(path.lastIndexOf('/') + 1);
 }
 
+// A symbolic link is replaced through the file it names: that file is renamed over, and the link stays.
+QByteArray resolved(const QByteArray &path)
+{
+    struct stat st
+    {
+    };
+    if (::lstat(path.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return path;
+    char *real = ::realpath(path.constData(), nullptr);
+    if (!real)
+        return path; // a link to nothing is refused as it stands
+    const QByteArray target(real);
+    ::free(real);
+    return target;
+}
+
 // A rename is only on disk once its folder is.
 void syncFolder(const QByteArray &folder)
 {
@@ -91,9 +136,51 @@ void syncFolder(const QByteArray &folder)
         ::fsync(d.get());
 }
 
+// A file of our own in `folder`: unnamed, so that a crash leaves nothing there, or named (in `name`) where the
+// file system has no unnamed files.
+int createIn(const QByteArray &folder, const QByteArray &base, QByteArray *name)
+{
+#ifdef O_TMPFILE
+    const int fd = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd >= 0)
+        return fd;
+#endif
+    QByteArray named = folder + "/." + base + ".XXXXXX";
+    const int fd2 = ::mkostemp(named.data(), O_CLOEXEC);
+    if (fd2 >= 0)
+        *name = named;
+    return fd2;
+}
+
+enum class Replaced
+{
+    Done,
+    Failed,
+    NotPossible
+};
+
+} // namespace
+
+// Where the new contents wait.
+struct FileReplacement::Spool
+{
+    Descriptor fd;
+    bool beside = false; // in the target's folder, so that it can take the target's name
+    QByteArray name; // a spool that has a name; removed unless it became the target
+    qint64 size = 0;
+    int error = 0; // of the first step that failed
+    ~Spool()
+    {
+        if (!name.isEmpty())
+            ::unlink(name.constData());
+    }
+};
+
+namespace {
+
 // For a file that cannot be replaced by a rename without losing its links or owner: room for the new
 // contents is reserved before the first byte changes, so the file cannot end short on a full disk.
-bool writeInPlace(const QByteArray &path, const QByteArray &bytes)
+bool writeInPlace(const QByteArray &path, int spool, qint64 size)
 {
     Descriptor fd(::open(path.constData(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
     if (fd.get() < 0)
@@ -110,96 +197,75 @@ bool writeInPlace(const QByteArray &path, const QByteArray &bytes)
     const int flags = ::fcntl(fd.get(), F_GETFL);
     if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
         return false;
-    if (bytes.size() > st.st_size) {
-        const int e = ::posix_fallocate(fd.get(), 0, off_t(bytes.size()));
+    if (size > st.st_size) {
+        const int e = ::posix_fallocate(fd.get(), 0, off_t(size));
         if (e != 0) {
             errno = e;
             return false;
         }
     }
-    if (!writeAll(fd.get(), bytes, 0))
+    if (!copyAll(spool, size, fd.get()))
         return false;
-    if (bytes.size() < st.st_size && ::ftruncate(fd.get(), off_t(bytes.size())) != 0)
+    if (size < st.st_size && ::ftruncate(fd.get(), off_t(size)) != 0)
         return false;
     return ::fsync(fd.get()) == 0 && fd.close();
 }
 
-enum class Replaced
-{
-    Done,
-    Failed,
-    NotPossible
-};
-
-// The new contents in a file of their own beside the target, renamed over it once they are on disk.
-// `old` is the target's status when it exists.
-Replaced replaceByRename(
-    const QByteArray &path, const QByteArray &bytes, const struct stat *old, mode_t newMode, bool unnamed = true)
+// The spool beside the target takes its name once its contents are on disk. `old` is the target's status
+// when it exists.
+template<typename Spool> Replaced takeName(const QByteArray &path, Spool &s, const struct stat *old, mode_t newMode)
 {
     const QByteArray folder = folderOf(path);
     const QByteArray base = baseOf(path);
-    QByteArray name;
-    bool named = false;
-    int raw = -1;
-#ifdef O_TMPFILE
-    // Unnamed until it is complete, so a crash before then leaves nothing beside the target.
-    if (unnamed)
-        raw = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, S_IRUSR | S_IWUSR);
-#endif
-    if (raw < 0) {
-        name = folder + "/." + base + ".XXXXXX";
-        raw = ::mkostemp(name.data(), O_CLOEXEC);
-        named = raw >= 0;
-    }
-    if (raw < 0)
-        return old && (errno == EACCES || errno == EPERM) ? Replaced::NotPossible : Replaced::Failed;
-    Descriptor fd(raw);
-    const auto failed = [&](Replaced result) {
-        const int saved = errno;
-        if (named)
-            ::unlink(name.constData());
-        errno = saved;
-        return result;
-    };
+    const int fd = s.fd.get();
     if (old) {
         struct stat mine
         {
         };
-        if (::fstat(fd.get(), &mine) != 0)
-            return failed(Replaced::Failed);
-        if ((mine.st_uid != old->st_uid || mine.st_gid != old->st_gid)
-            && ::fchown(fd.get(), old->st_uid, old->st_gid) != 0)
-            return failed(Replaced::NotPossible);
+        if (::fstat(fd, &mine) != 0)
+            return Replaced::Failed;
+        if ((mine.st_uid != old->st_uid || mine.st_gid != old->st_gid) && ::fchown(fd, old->st_uid, old->st_gid) != 0)
+            return Replaced::NotPossible;
     }
     // After the owner: a change of owner clears the set-id bits.
-    if (::fchmod(fd.get(), old ? old->st_mode & 07777 : newMode) != 0)
-        return failed(Replaced::Failed);
-    if (!writeAll(fd.get(), bytes, 0) || ::fsync(fd.get()) != 0)
-        return failed(Replaced::Failed);
-    if (!named) {
-        const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd.get());
+    if (::fchmod(fd, old ? old->st_mode & 07777 : newMode) != 0 || ::fsync(fd) != 0)
+        return Replaced::Failed;
+    if (s.name.isEmpty()) {
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
         // A new file takes its name in one step; an existing one is replaced through a name of its own.
         if (!old && ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, path.constData(), AT_SYMLINK_FOLLOW) == 0) {
-            if (!fd.close())
+            if (!s.fd.close())
                 return Replaced::Failed;
             syncFolder(folder);
             return Replaced::Done;
         }
-        for (int attempt = 0; attempt < 100 && !named; ++attempt) {
-            name = folder + "/." + base + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        for (int attempt = 0; attempt < 100 && s.name.isEmpty(); ++attempt) {
+            const QByteArray name
+                = folder + "/." + base + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
             if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0)
-                named = true;
+                s.name = name;
             else if (errno != EEXIST)
                 break;
         }
-        // Without /proc an unnamed file cannot be given a name: a named one serves instead.
-        if (!named)
-            return errno == ENOENT ? replaceByRename(path, bytes, old, newMode, false) : Replaced::Failed;
+        if (s.name.isEmpty()) {
+            if (errno != ENOENT)
+                return Replaced::Failed;
+            // Without /proc an unnamed file cannot be given a name: its contents go into a named one.
+            QByteArray name = folder + "/." + base + ".XXXXXX";
+            const int copy = ::mkostemp(name.data(), O_CLOEXEC);
+            if (copy < 0)
+                return Replaced::Failed;
+            Descriptor unnamed(s.fd.release());
+            s.fd.reset(copy);
+            s.name = name;
+            if (!copyAll(unnamed.get(), s.size, copy))
+                return Replaced::Failed;
+            return takeName(path, s, old, newMode);
+        }
     }
-    if (!fd.close())
-        return failed(Replaced::Failed);
-    if (::rename(name.constData(), path.constData()) != 0)
-        return failed(Replaced::Failed);
+    if (!s.fd.close() || ::rename(s.name.constData(), path.constData()) != 0)
+        return Replaced::Failed;
+    s.name.clear(); // it is the target now
     syncFolder(folder);
     return Replaced::Done;
 }
@@ -283,39 +349,105 @@ QImage readImageFile(const QString &nativePath)
     return reader.read();
 }
 
+mode_t newFileMode()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
 bool replaceFile(const QString &nativePath, const QByteArray &bytes, mode_t newMode)
 {
-    const QByteArray path = QFile::encodeName(nativePath);
-    if (path.isEmpty()) {
-        errno = ENOENT;
+    FileReplacement replacement(nativePath, newMode);
+    return replacement.write(bytes) && replacement.commit();
+}
+
+FileReplacement::FileReplacement(const QString &nativePath, mode_t newMode)
+    : m_path(resolved(QFile::encodeName(nativePath)))
+    , m_newMode(newMode)
+    , m_spool(new Spool)
+{
+    if (m_path.isEmpty()) {
+        m_spool->error = ENOENT;
+        return;
+    }
+    struct stat st
+    {
+    };
+    if (::lstat(m_path.constData(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
+        m_spool->error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL; // a FIFO or a device is never replaced
+        return;
+    }
+    int fd = createIn(folderOf(m_path), baseOf(m_path), &m_spool->name);
+    m_spool->beside = fd >= 0;
+    if (fd < 0 && (errno == EACCES || errno == EPERM)) {
+        // A folder this user may not write: the contents wait in the temporary folder, for a write in place.
+        QByteArray name;
+        fd = createIn(QFile::encodeName(QDir::tempPath()), "qorvi", &name);
+        if (fd >= 0 && !name.isEmpty())
+            ::unlink(name.constData());
+    }
+    if (fd < 0)
+        m_spool->error = errno;
+    m_spool->fd.reset(fd);
+}
+
+FileReplacement::~FileReplacement()
+{
+    delete m_spool;
+}
+
+bool FileReplacement::write(const char *data, qsizetype n)
+{
+    Spool &s = *m_spool;
+    if (s.error)
+        return false;
+    if (!writeAll(s.fd.get(), data, n, off_t(s.size))) {
+        s.error = errno;
+        return false;
+    }
+    s.size += n;
+    return true;
+}
+
+bool FileReplacement::commit()
+{
+    Spool &s = *m_spool;
+    if (s.error || s.fd.get() < 0) {
+        errno = s.error ? s.error : EBADF;
         return false;
     }
     struct stat st
     {
     };
-    const bool exists = ::lstat(path.constData(), &st) == 0;
+    const bool exists = ::lstat(m_path.constData(), &st) == 0;
     if (!exists && errno != ENOENT)
         return false;
-    // A rename would turn a link into a file of its own: the other names would keep the old contents.
+    // A rename would turn a hard link into a file of its own: the other names would keep the old contents.
     if (exists && (S_ISLNK(st.st_mode) || (S_ISREG(st.st_mode) && st.st_nlink > 1)))
-        return writeInPlace(path, bytes);
+        return writeInPlace(m_path, s.fd.get(), s.size);
     if (exists && !S_ISREG(st.st_mode)) {
-        errno = EINVAL;
+        errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
         return false;
     }
     // The folder's permission would allow a rename over a file this user may not write.
-    if (exists && ::access(path.constData(), W_OK) != 0)
+    if (exists && ::access(m_path.constData(), W_OK) != 0)
         return false;
-    switch (replaceByRename(path, bytes, exists ? &st : nullptr, newMode)) {
-    case Replaced::Done:
-        return true;
-    case Replaced::Failed:
+    if (s.beside) {
+        switch (takeName(m_path, s, exists ? &st : nullptr, m_newMode)) {
+        case Replaced::Done:
+            return true;
+        case Replaced::Failed:
+            return false;
+        case Replaced::NotPossible:
+            // Another user's file in a shared folder.
+            break;
+        }
+    } else if (!exists) {
+        errno = EACCES; // a folder this user may not write takes no new file
         return false;
-    case Replaced::NotPossible:
-        // Another user's file in a shared folder, or a folder this user may not write.
-        break;
     }
-    return writeInPlace(path, bytes);
+    return writeInPlace(m_path, s.fd.get(), s.size);
 }
 
 } // namespace rt

@@ -5,8 +5,6 @@
 
 #include <limits>
 
-#include <sys/stat.h>
-
 namespace funcs {
 
 qint32 writeChunked(const QString &fileName, const QByteArray &data)
@@ -14,11 +12,8 @@ qint32 writeChunked(const QString &fileName, const QByteArray &data)
     // The total is a long: data it cannot count is refused before the file is touched.
     if (fileName.isEmpty() || data.size() > std::numeric_limits<qint32>::max())
         return -1;
-    // A new file gets the mode an ordinary create would give it.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
     // Whole or not at all: a write that fails part-way leaves the old file as it was, not its first chunks.
-    if (!rt::replaceFile(rt::path(fileName), data, 0666 & ~mask))
+    if (!rt::replaceFile(rt::path(fileName), data, rt::newFileMode()))
         return -1;
     return qint32(data.size());
 }

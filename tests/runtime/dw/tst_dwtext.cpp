@@ -4,6 +4,7 @@
 #include "runtime/dw/valuetext.h"
 #include "runtime/print/fixedprinterprovider.h"
 #include "runtime/text/gbk.h"
+#include "support/latefifo.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -646,6 +647,33 @@ private Q_SLOTS:
         QCOMPARE(dw.saveAs(dir.filePath("x.txt")), -1);
         QVERIFY(!QFile::exists(dir.filePath("x.txt")));
         QCOMPARE(dw.saveAs(""), -1);
+    }
+
+    // A back-up written over a hard link reaches every name of the file; one over a FIFO is refused and the
+    // FIFO stays, with nothing left beside it.
+    void backUpOverLinksAndFifos()
+    {
+        QTemporaryDir dir;
+        Control dw;
+        dw.setDefinition(fixtures::log());
+        fill(dw, { { "2025-05-05 05:05:05", "1", QStringLiteral("登陆") } });
+        const QString file = dir.filePath("系统日志.txt"), other = dir.filePath("副本.txt");
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write("old\n") == 4);
+        f.close();
+        QVERIFY(::link(QFile::encodeName(file).constData(), QFile::encodeName(other).constData()) == 0);
+        QCOMPARE(dw.saveAs(file), 1);
+        QFile o(other);
+        QVERIFY(o.open(QIODevice::ReadOnly));
+        QCOMPARE(o.readAll(), dw.exportText());
+
+        const QString fifoPath = dir.filePath("fifo.txt");
+        testsupport::LateFifo fifo(fifoPath);
+        QVERIFY(fifo.isValid());
+        QCOMPARE(dw.saveAs(fifoPath), -1);
+        QVERIFY(fifo.isFifo());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            QStringList({ "fifo.txt", "副本.txt", "系统日志.txt" }));
     }
 };
 
