@@ -357,6 +357,9 @@ long w_xtgl_rzgl::cb_restore_clicked()
         return 0;
     }
     sqlca.commit();
+    // Restored entries keep their own counters: the database numbers on after the largest of them, as SQLite's
+    // trigger does by itself. Outside the unit of work, so that a refusal there cannot undo the restore.
+    sqlca.dialect().syncIdentity(sqlca, kTable, QStringLiteral("RZ_JSQ"));
     w_public_show::hidePopup();
     f_write_log(gs_yh_id, gs_yh_lx, QStringLiteral("08"), kPage, kTable, QStringLiteral("日志记录恢复成功！"));
     rt::messageBox(QStringLiteral("提示信息"), QStringLiteral("数据恢复成功！"), rt::Icon::Exclamation);

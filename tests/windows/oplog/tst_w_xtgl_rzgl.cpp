@@ -711,6 +711,16 @@ private Q_SLOTS:
             QCOMPARE(fixtureTable(), whole);
         }
         QCOMPARE(logCodes(), QStringList(runs, QStringLiteral("08 日志记录恢复成功！")));
+        // The restore's own entries are numbered after every counter it stored (1 to 5), on either database.
+        {
+            rt::Transaction t;
+            inst->db().connect(t);
+            qint64 lowest = 0;
+            QCOMPARE(t.selectInto(QStringLiteral("SELECT MIN(RZ_JSQ) FROM QTXTRZGL WHERE RZ_SJ > ?"),
+                         { at("2020-12-31 23:59:59.999") }, { &lowest }),
+                0);
+            QVERIFY2(lowest > 5, qPrintable(QString::number(lowest)));
+        }
         QCOMPARE(w->dw_show->exportText(), whole);
         QCOMPARE(w->st_result->text(), QStringLiteral("5"));
         QCOMPARE(w->dw_show->deletedCount(), 0L);
