@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QTest>
 #include <QWidget>
 
 namespace typing {
@@ -99,6 +100,13 @@ void press(QWidget *widget, Qt::Key key, Qt::KeyboardModifiers modifiers)
 void press(Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     press(nullptr, key, modifiers);
+}
+
+bool showActive(QWidget *window)
+{
+    window->show();
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window);
 }
 
 } // namespace typing

@@ -14,5 +14,8 @@ void type(const QString &text);
 // One key, pressed and released; the event carries the key's own text where it has one.
 void press(QWidget *widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Shows a window and makes it the active one, so that focus and keys reach it: a bare X display activates
+// no window by itself. False when it does not become active.
+bool showActive(QWidget *window);
 
 } // namespace typing

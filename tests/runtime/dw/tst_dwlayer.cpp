@@ -5,6 +5,7 @@
 #include "runtime/sql/transaction.h"
 #include "support/testdb.h"
 #include "support/testenv.h"
+#include "support/typing.h"
 
 #include <QComboBox>
 #include <QSqlDriver>
@@ -413,8 +414,7 @@ private Q_SLOTS:
         dw.setDefinition(form);
         dw.setTransObject(&m_t);
         dw.insertRow(0);
-        dw.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dw));
+        QVERIFY(typing::showActive(&dw));
         dw.setFocus();
         QApplication::processEvents();
         auto *combo = dw.viewport()->findChild<QComboBox *>();

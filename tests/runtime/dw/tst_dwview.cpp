@@ -132,8 +132,7 @@ private Q_SLOTS:
         dw.setDefinition(fixtures::users());
         for (int i = 0; i < 3; ++i)
             dw.setItem(dw.insertRow(0), "yh_id", QStringLiteral("u%1").arg(i));
-        dw.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dw));
+        QVERIFY(typing::showActive(&dw));
         long gotRow = -1;
         QString gotObject;
         dw.onClicked = [&](long r, const QString &o) {
@@ -154,8 +153,7 @@ private Q_SLOTS:
         dw.resize(900, 400);
         dw.setDefinition(fixtures::users());
         dw.insertRow(0);
-        dw.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dw));
+        QVERIFY(typing::showActive(&dw));
         long row = -1;
         QCOMPARE(dw.objectAt(QPoint(50, 300), &row), QString());
         QCOMPARE(row, 0L);
@@ -174,8 +172,7 @@ private Q_SLOTS:
         dw.setDefinition(fixtures::users());
         dw.insertRow(0);
         dw.insertRow(0);
-        dw.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dw));
+        QVERIFY(typing::showActive(&dw));
         QStringList events;
         dw.onClicked = [&](long r, const QString &o) {
             events << QStringLiteral("clicked %1 %2").arg(r).arg(o);
@@ -198,8 +195,7 @@ private Q_SLOTS:
         dw.resize(800, 400);
         dw.setDefinition(form());
         dw.insertRow(0);
-        dw.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dw));
+        QVERIFY(typing::showActive(&dw));
         dw.setFocus();
         QApplication::processEvents();
         QStringList order;
@@ -235,9 +231,7 @@ private Q_SLOTS:
         QFETCH(bool, forward);
         QFETCH(QString, to);
         FormWindow w;
-        w.show();
-        QApplication::setActiveWindow(&w);
-        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(typing::showActive(&w));
         // The form's current column is elsewhere: entering by Tab starts at its end, not there.
         w.dw->setColumn("yh_mc");
         QWidget *start = w.stop(from);
@@ -259,8 +253,7 @@ private Q_SLOTS:
         dw.resize(800, 400);
         dw.setDefinition(form());
         dw.insertRow(0);
-        dw.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dw));
+        QVERIFY(typing::showActive(&dw));
         for (const char *c : { "yh_id", "yh_kl", "yh_lx", "fpsyzs" }) {
             const QRect field = dw.objectRect(c, 1);
             QWidget *editor = dw.viewport()->childAt(field.center());
@@ -287,8 +280,7 @@ private Q_SLOTS:
         dw.setDefinition(users);
         dw.setItem(dw.insertRow(0), "yh_id", "gyp");
         dw.setItem(dw.insertRow(0), "yh_id", "");
-        dw.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dw));
+        QVERIFY(typing::showActive(&dw));
         const QRect field = dw.objectRect("yh_id", 1);
         const QRect next = dw.objectRect("yh_id", 2);
         QVERIFY(QFontMetrics(rt::font(QStringLiteral("黑体"), 9)).height() > field.height());
@@ -327,8 +319,7 @@ private Q_SLOTS:
         dw.setDefinition(form());
         dw.insertRow(0);
         dw.setItem(1, "yh_kl", stored);
-        dw.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dw));
+        QVERIFY(typing::showActive(&dw));
         auto *kl = qobject_cast<QLineEdit *>(dw.viewport()->childAt(dw.objectRect("yh_kl", 1).center()));
         QVERIFY(kl);
         QCOMPARE(kl->text(), shown);
@@ -363,8 +354,7 @@ private Q_SLOTS:
         dw.resize(800, 400);
         dw.setDefinition(form());
         dw.insertRow(0);
-        dw.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dw));
+        QVERIFY(typing::showActive(&dw));
         QStringList changed;
         dw.onItemChanged = [&](long, const QString &c, const QString &data) {
             changed << c + u'=' + data;
@@ -454,8 +444,7 @@ private Q_SLOTS:
         dw.insertRow(0);
         const QDateTime before(QDate(2027, 12, 31), QTime(0, 0));
         dw.setItem(1, "rz_sj", before);
-        dw.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dw));
+        QVERIFY(typing::showActive(&dw));
         rt::ScriptedPrompter prompter;
         dw.setFocus();
         QApplication::processEvents();
@@ -504,8 +493,7 @@ private Q_SLOTS:
         dw.setDefinition(form());
         dw.insertRow(0);
         dw.setItem(1, column, loaded);
-        dw.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dw));
+        QVERIFY(typing::showActive(&dw));
         QCOMPARE(dw.setColumn(column), 1);
         dw.setFocus();
         QApplication::processEvents();
@@ -534,8 +522,7 @@ private Q_SLOTS:
         dw.resize(800, 400);
         dw.setDefinition(form());
         dw.insertRow(0);
-        dw.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dw));
+        QVERIFY(typing::showActive(&dw));
         QCOMPARE(dw.setColumn(column), 1);
         dw.setFocus();
         QApplication::processEvents();
@@ -556,8 +543,7 @@ private Q_SLOTS:
         dw.setDefinition(form());
         dw.insertRow(0);
         dw.setItem(1, "yh_lx", "2");
-        dw.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dw));
+        QVERIFY(typing::showActive(&dw));
         auto combos = dw.viewport()->findChildren<QComboBox *>();
         QCOMPARE(combos.size(), 1);
         QCOMPARE(combos[0]->currentText(), QStringLiteral("开票员"));
@@ -575,8 +561,7 @@ private Q_SLOTS:
         dw.resize(800, 400);
         dw.setDefinition(form());
         dw.insertRow(0);
-        dw.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dw));
+        QVERIFY(typing::showActive(&dw));
         dw.onItemChanged = [&](long, const QString &, const QString &data) { return data == "bad" ? 1L : 0L; };
         dw.setFocus();
         typing::type("bad");
@@ -592,8 +577,7 @@ private Q_SLOTS:
         dw.setDefinition(form());
         dw.insertRow(0);
         dw.setItem(1, "yh_id", "admin");
-        dw.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dw));
+        QVERIFY(typing::showActive(&dw));
         QCOMPARE(dw.viewport()->findChildren<QLineEdit *>().size(), 4);
         dw.setFocus();
         typing::press(Qt::Key_Tab);
@@ -616,8 +600,7 @@ private Q_SLOTS:
         dw.resize(800, 400);
         dw.setDefinition(form());
         dw.insertRow(0);
-        dw.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dw));
+        QVERIFY(typing::showActive(&dw));
         QList<int> keys;
         dw.onKey = [&](QKeyEvent *e) {
             keys << e->key();
@@ -664,8 +647,7 @@ private Q_SLOTS:
         dw.resize(800, 400);
         dw.setDefinition(d);
         dw.insertRow(0);
-        dw.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dw));
+        QVERIFY(typing::showActive(&dw));
         QList<int> keys;
         dw.onKey = [&](QKeyEvent *e) {
             keys << e->key();
@@ -765,8 +747,7 @@ private Q_SLOTS:
         dw.resize(600, 200);
         dw.setDefinition(d);
         dw.setItem(dw.insertRow(0), "mc", text);
-        dw.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dw));
+        QVERIFY(typing::showActive(&dw));
         const QImage screen = dw.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
 
         QImage paper(screen.size(), QImage::Format_RGB32);

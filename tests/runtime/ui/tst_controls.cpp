@@ -85,8 +85,7 @@ private:
 void tst_controls::init()
 {
     m_form = new Form;
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowActive(m_form));
+    QVERIFY(typing::showActive(m_form));
 }
 
 void tst_controls::cleanup()

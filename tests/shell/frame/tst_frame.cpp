@@ -1235,10 +1235,14 @@ void tst_frame::secondPressBringsTheWindowForward()
     const QList<rt::Window *> first = rt::openWindows(opens);
     QCOMPARE(first.size(), 1);
     rt::Window *w = first.first();
-    // Something else comes to the front meanwhile: another sheet, and the frame itself.
+    // Something else comes to the front meanwhile: another sheet, and another program's window. (Not the frame:
+    // on an X display the frame keeps the activation with the window it owns.)
     menuAction(frame, "m_日期查询")->trigger();
-    frame->activateWindow();
-    QTRY_COMPARE(QApplication::activeWindow(), frame);
+    QWidget elsewhere;
+    elsewhere.resize(200, 100);
+    elsewhere.show();
+    elsewhere.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &elsewhere);
     rt::clearOpenRequests();
     press();
     flush();
@@ -1254,6 +1258,8 @@ void tst_frame::sheetsFromTheMenuCascade()
 {
     w_qorvi_main *frame = openFrame();
     QVERIFY(frame);
+    // A window manager maximizes the frame a moment after it opens; sheets cascade over its full client area.
+    QTRY_VERIFY(frame->width() >= frame->screen()->availableGeometry().width() - 16);
     QList<QPoint> places;
     for (const char *item : { "m_号码查询", "m_日期查询", "m_开票人查询" }) {
         menuAction(frame, item)->trigger();

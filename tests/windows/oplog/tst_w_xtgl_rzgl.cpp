@@ -198,14 +198,14 @@ private:
             e = e->parentWidget();
         return e;
     }
-    // The pointer onto the middle of an object of the query form, into its editor where it has one.
+    // The pointer onto the middle of an object of the query form, into its editor where it has one. Sent
+    // through the window: moving the real pointer reaches an X display's windows only some time later.
     void moveOverQuery(const QString &object)
     {
         const QRect r = w->dw_query->objectRect(object, 1);
         QWidget *target = w->dw_query->viewport();
-        const QPoint p = r.center();
-        QWidget *child = target->childAt(p);
-        QTest::mouseMove(child ? child : target, child ? child->mapFrom(target, p) : p);
+        QWidget *top = target->window();
+        QTest::mouseMove(top->windowHandle(), target->mapTo(top, r.center()));
         QCoreApplication::processEvents();
     }
     // The boxes shown, each as its icon's letter (E exclamation, S stop sign, I information, Q question) and its
