@@ -5,11 +5,14 @@
 
 using namespace rt::dw;
 
-Definition d_xtgl_rzgl()
+QList<Code> d_xtgl_rzgl_user_types()
 {
-    const QList<Code> userTypes
-        = { { QStringLiteral("管理员"), QStringLiteral("1") }, { QStringLiteral("开票员"), QStringLiteral("2") } };
-    const QList<Code> operations = {
+    return { { QStringLiteral("管理员"), QStringLiteral("1") }, { QStringLiteral("开票员"), QStringLiteral("2") } };
+}
+
+QList<Code> d_xtgl_rzgl_operations()
+{
+    return {
         { QStringLiteral("登陆"), QStringLiteral("01") },
         { QStringLiteral("退出"), QStringLiteral("02") },
         { QStringLiteral("开具"), QStringLiteral("03") },
@@ -20,6 +23,12 @@ Definition d_xtgl_rzgl()
         { QStringLiteral("恢复"), QStringLiteral("08") },
         { QStringLiteral("出错"), QStringLiteral("09") },
     };
+}
+
+Definition d_xtgl_rzgl()
+{
+    const QList<Code> userTypes = d_xtgl_rzgl_user_types();
+    const QList<Code> operations = d_xtgl_rzgl_operations();
 
     Definition d;
     d.name = QStringLiteral("d_xtgl_rzgl");

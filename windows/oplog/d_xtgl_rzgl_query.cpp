@@ -1,4 +1,5 @@
 #include "windows/oplog/d_xtgl_rzgl_query.h"
+#include "windows/oplog/d_xtgl_rzgl.h"
 
 using namespace rt::dw;
 
@@ -41,20 +42,10 @@ EditStyle list()
 
 Definition d_xtgl_rzgl_query()
 {
-    const QList<Code> userTypes = { { QStringLiteral("全  部"), QStringLiteral("0") },
-        { QStringLiteral("管理员"), QStringLiteral("1") }, { QStringLiteral("开票员"), QStringLiteral("2") } };
-    const QList<Code> operations = {
-        { QStringLiteral("全部"), QStringLiteral("00") },
-        { QStringLiteral("登陆"), QStringLiteral("01") },
-        { QStringLiteral("退出"), QStringLiteral("02") },
-        { QStringLiteral("开具"), QStringLiteral("03") },
-        { QStringLiteral("作废"), QStringLiteral("04") },
-        { QStringLiteral("更改"), QStringLiteral("05") },
-        { QStringLiteral("删除"), QStringLiteral("06") },
-        { QStringLiteral("导入"), QStringLiteral("07") },
-        { QStringLiteral("恢复"), QStringLiteral("08") },
-        { QStringLiteral("出错"), QStringLiteral("09") },
-    };
+    const QList<Code> userTypes
+        = QList<Code> { { QStringLiteral("全  部"), QStringLiteral("0") } } + d_xtgl_rzgl_user_types();
+    const QList<Code> operations
+        = QList<Code> { { QStringLiteral("全部"), QStringLiteral("00") } } + d_xtgl_rzgl_operations();
 
     Definition d;
     d.name = QStringLiteral("d_xtgl_rzgl_query");
