@@ -43,29 +43,6 @@ constexpr KeyPair keyTable[] = {
     { vk::Delete, Qt::Key_Delete },
 };
 
-QString keyText(int key, bool shift)
-{
-    switch (key) {
-    case Qt::Key_Tab:
-        return QStringLiteral("\t");
-    case Qt::Key_Return:
-        return QStringLiteral("\r");
-    case Qt::Key_Space:
-        return QStringLiteral(" ");
-    case Qt::Key_Escape:
-        return QString(QChar(27));
-    case Qt::Key_Backspace:
-        return QString(QChar(8));
-    default:
-        break;
-    }
-    if (key >= Qt::Key_0 && key <= Qt::Key_9)
-        return QString(QChar(key));
-    if (key >= Qt::Key_A && key <= Qt::Key_Z)
-        return QString(QChar(shift ? key : key + 32));
-    return {};
-}
-
 // Delivered from the event loop, to whatever has the focus then.
 void deliver(int bvk, bool release, bool shift)
 {
@@ -83,12 +60,36 @@ void deliver(int bvk, bool release, bool shift)
     // Qt names Shift+Tab a key of its own.
     if (key == Qt::Key_Tab && shift)
         key = Qt::Key_Backtab;
-    QKeyEvent event(release ? QEvent::KeyRelease : QEvent::KeyPress, key, mods,
-        key == Qt::Key_Backtab ? QStringLiteral("\t") : keyText(key, shift));
+    QKeyEvent event(release ? QEvent::KeyRelease : QEvent::KeyPress, key, mods, keyText(key, shift));
     QCoreApplication::sendEvent(target, &event);
 }
 
 } // namespace
+
+QString keyText(int key, bool shift)
+{
+    switch (key) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return QStringLiteral("\t");
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return QStringLiteral("\r");
+    case Qt::Key_Space:
+        return QStringLiteral(" ");
+    case Qt::Key_Escape:
+        return QString(QChar(27));
+    case Qt::Key_Backspace:
+        return QString(QChar(8));
+    default:
+        break;
+    }
+    if (key >= Qt::Key_0 && key <= Qt::Key_9)
+        return QString(QChar(key));
+    if (key >= Qt::Key_A && key <= Qt::Key_Z)
+        return QString(QChar(shift ? key : key + 32));
+    return {};
+}
 
 void keybd_event(int bvk, int bscan, int dwflags, int dwextrainfo)
 {

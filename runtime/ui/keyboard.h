@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <functional>
 
 class QKeyEvent;
@@ -27,6 +29,7 @@ unsigned long keybdEventCount();
 
 int virtualKey(const QKeyEvent *event); // Qt key -> Windows virtual-key code, 0 when none
 int qtKey(int bvk); // Windows virtual-key code -> Qt key, 0 when none
+QString keyText(int key, bool shift); // the text a Qt key types, empty for a key that types none
 bool isShiftDown(); // Shift as the synthesised keystrokes left it
 
 // A control whose own key handler serves its keys (a data window's arrow keys): the window's

@@ -1,5 +1,7 @@
 #include "typing.h"
 
+#include "runtime/ui/keyboard.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
@@ -31,31 +33,6 @@ Qt::Key keyOf(QChar c)
     if (u == u' ')
         return Qt::Key_Space;
     return Qt::Key_unknown;
-}
-
-QString textOf(Qt::Key key, Qt::KeyboardModifiers modifiers)
-{
-    switch (key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return QStringLiteral("\r");
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        return QStringLiteral("\t");
-    case Qt::Key_Space:
-        return QStringLiteral(" ");
-    case Qt::Key_Escape:
-        return QString(QChar(27));
-    case Qt::Key_Backspace:
-        return QString(QChar(8));
-    default:
-        break;
-    }
-    if (key >= Qt::Key_0 && key <= Qt::Key_9)
-        return QString(QChar(int(key)));
-    if (key >= Qt::Key_A && key <= Qt::Key_Z)
-        return QString(QChar(modifiers & Qt::ShiftModifier ? int(key) : int(key) + 32));
-    return {};
 }
 
 void send(QWidget *w, int key, Qt::KeyboardModifiers modifiers, const QString &text)
@@ -94,7 +71,7 @@ void type(const QString &text)
 void press(QWidget *widget, Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     if (QWidget *w = target(widget))
-        send(w, key, modifiers, textOf(key, modifiers));
+        send(w, key, modifiers, rt::keyText(key, modifiers.testFlag(Qt::ShiftModifier)));
 }
 
 void press(Qt::Key key, Qt::KeyboardModifiers modifiers)
