@@ -137,13 +137,15 @@ void syncFolder(const QByteArray &folder)
 }
 
 // A file of our own in `folder`: unnamed, so that a crash leaves nothing there, or named (in `name`) where the
-// file system has no unnamed files.
-int createIn(const QByteArray &folder, const QByteArray &base, QByteArray *name)
+// file system has no unnamed files or a name is asked for.
+int createIn(const QByteArray &folder, const QByteArray &base, QByteArray *name, bool unnamed = true)
 {
 #ifdef O_TMPFILE
-    const int fd = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (fd >= 0)
-        return fd;
+    if (unnamed) {
+        const int fd = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        if (fd >= 0)
+            return fd;
+    }
 #endif
     QByteArray named = folder + "/." + base + ".XXXXXX";
     const int fd2 = ::mkostemp(named.data(), O_CLOEXEC);
@@ -161,15 +163,15 @@ enum class Replaced
 
 } // namespace
 
-// Where the new contents wait.
-struct FileReplacement::Spool
+// Where a FileReplacement's new contents wait.
+struct FileSpool
 {
     Descriptor fd;
     bool beside = false; // in the target's folder, so that it can take the target's name
     QByteArray name; // a spool that has a name; removed unless it became the target
     qint64 size = 0;
     int error = 0; // of the first step that failed
-    ~Spool()
+    ~FileSpool()
     {
         if (!name.isEmpty())
             ::unlink(name.constData());
@@ -213,7 +215,7 @@ bool writeInPlace(const QByteArray &path, int spool, qint64 size)
 
 // The spool beside the target takes its name once its contents are on disk. `old` is the target's status
 // when it exists.
-template<typename Spool> Replaced takeName(const QByteArray &path, Spool &s, const struct stat *old, mode_t newMode)
+Replaced takeName(const QByteArray &path, FileSpool &s, const struct stat *old, mode_t newMode)
 {
     const QByteArray folder = folderOf(path);
     const QByteArray base = baseOf(path);
@@ -251,8 +253,8 @@ template<typename Spool> Replaced takeName(const QByteArray &path, Spool &s, con
             if (errno != ENOENT)
                 return Replaced::Failed;
             // Without /proc an unnamed file cannot be given a name: its contents go into a named one.
-            QByteArray name = folder + "/." + base + ".XXXXXX";
-            const int copy = ::mkostemp(name.data(), O_CLOEXEC);
+            QByteArray name;
+            const int copy = createIn(folder, base, &name, false);
             if (copy < 0)
                 return Replaced::Failed;
             Descriptor unnamed(s.fd.release());
@@ -365,7 +367,7 @@ bool replaceFile(const QString &nativePath, const QByteArray &bytes, mode_t newM
 FileReplacement::FileReplacement(const QString &nativePath, mode_t newMode)
     : m_path(resolved(QFile::encodeName(nativePath)))
     , m_newMode(newMode)
-    , m_spool(new Spool)
+    , m_spool(std::make_unique<FileSpool>())
 {
     if (m_path.isEmpty()) {
         m_spool->error = ENOENT;
@@ -392,14 +394,11 @@ FileReplacement::FileReplacement(const QString &nativePath, mode_t newMode)
     m_spool->fd.reset(fd);
 }
 
-FileReplacement::~FileReplacement()
-{
-    delete m_spool;
-}
+FileReplacement::~FileReplacement() = default;
 
 bool FileReplacement::write(const char *data, qsizetype n)
 {
-    Spool &s = *m_spool;
+    FileSpool &s = *m_spool;
     if (s.error)
         return false;
     if (!writeAll(s.fd.get(), data, n, off_t(s.size))) {
@@ -412,7 +411,7 @@ bool FileReplacement::write(const char *data, qsizetype n)
 
 bool FileReplacement::commit()
 {
-    Spool &s = *m_spool;
+    FileSpool &s = *m_spool;
     if (s.error || s.fd.get() < 0) {
         errno = s.error ? s.error : EBADF;
         return false;

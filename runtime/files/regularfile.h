@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QString>
 
+#include <memory>
+
 #include <sys/types.h>
 
 namespace rt {
@@ -35,6 +37,8 @@ mode_t newFileMode();
 // folder) is refused and left as it is. False on failure, with errno set.
 bool replaceFile(const QString &nativePath, const QByteArray &bytes, mode_t newMode);
 
+struct FileSpool;
+
 // The same for contents written in pieces: they wait in an unnamed file (beside the target where its folder
 // allows) until commit() replaces the file with them. Without a commit the old file stays as it was.
 class FileReplacement
@@ -52,10 +56,9 @@ public:
     bool commit();
 
 private:
-    struct Spool;
     QByteArray m_path;
     mode_t m_newMode;
-    Spool *m_spool;
+    std::unique_ptr<FileSpool> m_spool;
 };
 
 } // namespace rt
